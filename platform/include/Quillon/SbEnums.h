@@ -1,0 +1,182 @@
+#pragma once
+// Enumerations shared by the toolkit's rendering interfaces. The numeric values are stable:
+// they are stored in records and used as table indices.
+
+#include <cstdint>
+
+struct SbEnums
+{
+  enum ImageDataFormat
+  {
+    IMG_FORMAT_DEPTH_COMPONENT = 0,
+    IMG_FORMAT_STENCIL_INDEX = 1,
+    IMG_FORMAT_DEPTH_STENCIL = 2,
+    IMG_FORMAT_RED = 3,
+    IMG_FORMAT_GREEN = 4,
+    IMG_FORMAT_BLUE = 5,
+    IMG_FORMAT_RG = 6,
+    IMG_FORMAT_RGB = 7,
+    IMG_FORMAT_RGBA = 8,
+    IMG_FORMAT_BGR = 9,
+    IMG_FORMAT_BGRA = 10,
+    IMG_FORMAT_RED_INTEGER = 11,
+    IMG_FORMAT_GREEN_INTEGER = 12,
+    IMG_FORMAT_BLUE_INTEGER = 13,
+    IMG_FORMAT_RG_INTEGER = 14,
+    IMG_FORMAT_RGB_INTEGER = 15,
+    IMG_FORMAT_RGBA_INTEGER = 16,
+    IMG_FORMAT_BGR_INTEGER = 17,
+    IMG_FORMAT_BGRA_INTEGER = 18
+  };
+
+  // Bit flags.
+  enum ImageUsage
+  {
+    IMG_USAGE_NONE = 0,
+    IMG_USAGE_RTT = 1,
+    IMG_USAGE_TRANSFER_DST = 2,
+    IMG_USAGE_DATA = 4,
+    IMG_USAGE_STORAGE = 8
+  };
+
+  enum MemoryType
+  {
+    MEM_TYPE_NONE = 0,
+    MEM_TYPE_CPY_TO_CPU = 1,
+    MEM_TYPE_EXTERNAL = 2
+  };
+
+  enum ShaderBufferType
+  {
+    SHADER_STORAGE_BUFFER = 0,
+    UNIFORM_BUFFER = 1
+  };
+
+  enum ShaderType
+  {
+    SHADER_TYPE_VERTEX = 0,
+    SHADER_TYPE_GEOMETRY = 1,
+    SHADER_TYPE_FRAGMENT = 2,
+    SHADER_TYPE_TESS_CTRL = 3,
+    SHADER_TYPE_TESS_EVAL = 4,
+    SHADER_TYPE_COMPUTE = 5,
+    SHADER_TYPE_RAY_GEN = 6,
+    SHADER_TYPE_RAY_MISS = 7,
+    SHADER_TYPE_ANY_HIT = 8,
+    SHADER_TYPE_CLOSEST_HIT = 9,
+    SHADER_TYPE_INTERSECTION = 10,
+    SHADER_TYPE_LAST = 11
+  };
+
+  enum QueryType
+  {
+    QUERY_SAMPLES_PASSED = 0,
+    QUERY_ANY_SAMPLES_PASSED = 1,
+    QUERY_ANY_SAMPLES_PASSED_CONSERVATIVE = 2,
+    QUERY_PRIMITIVES_GENERATED = 3,
+    QUERY_TRANSFORM_FEEDBACK_PRIMITIVES_WRITTEN = 4,
+    QUERY_TIME_ELAPSED = 5,
+    QUERY_TIMESTAMP = 6
+  };
+
+  enum BufferAccess
+  {
+    READ = 0,
+    WRITE = 1,
+    READ_WRITE = 2
+  };
+
+  enum ComparisonFunction
+  {
+    COMP_FUNC_NEVER = 0,
+    COMP_FUNC_LESS = 1,
+    COMP_FUNC_LESS_EQUAL = 2,
+    COMP_FUNC_GREATER = 3,
+    COMP_FUNC_GREATER_EQUAL = 4,
+    COMP_FUNC_EQUAL = 5,
+    COMP_FUNC_NOT_EQUAL = 6,
+    COMP_FUNC_ALWAYS = 7
+  };
+
+  enum BlendFunction
+  {
+    BLEND_FUNC_ADD = 0,
+    BLEND_FUNC_SUBTRACT = 1,
+    BLEND_FUNC_REVERSE_SUBTRACT = 2,
+    BLEND_FUNC_MIN = 3,
+    BLEND_FUNC_MAX = 4
+  };
+
+  enum BlendFactor
+  {
+    BLEND_ZERO = 0,
+    BLEND_ONE = 1,
+    BLEND_SRC_COLOR = 2,
+    BLEND_ONE_MINUS_SRC_COLOR = 3,
+    BLEND_DST_COLOR = 4,
+    BLEND_ONE_MINUS_DST_COLOR = 5,
+    BLEND_SRC_ALPHA = 6,
+    BLEND_ONE_MINUS_SRC_ALPHA = 7,
+    BLEND_DST_ALPHA = 8,
+    BLEND_ONE_MINUS_DST_ALPHA = 9,
+    BLEND_CONSTANT_COLOR = 10,
+    BLEND_ONE_MINUS_CONSTANT_COLOR = 11,
+    BLEND_CONSTANT_ALPHA = 12,
+    BLEND_ONE_MINUS_CONSTANT_ALPHA = 13,
+    BLEND_SRC_ALPHA_SATURATE = 14,
+    BLEND_SRC1_COLOR = 15,
+    BLEND_ONE_MINUS_SRC1_COLOR = 16,
+    BLEND_SRC1_ALPHA = 17,
+    BLEND_ONE_MINUS_SRC1_ALPHA = 18
+  };
+
+  enum LogicalOperation
+  {
+    LOGIC_OP_NOOP = 0,
+    LOGIC_OP_CLEAR = 1,
+    LOGIC_OP_SET = 2,
+    LOGIC_OP_COPY = 3,
+    LOGIC_OP_COPY_INVERTED = 4,
+    LOGIC_OP_INVERT = 5,
+    LOGIC_OP_AND = 6,
+    LOGIC_OP_NAND = 7,
+    LOGIC_OP_AND_REVERSE = 8,
+    LOGIC_OP_AND_INVERTED = 9,
+    LOGIC_OP_OR = 10,
+    LOGIC_OP_NOR = 11,
+    LOGIC_OP_XOR = 12,
+    LOGIC_OP_OR_REVERSE = 13,
+    LOGIC_OP_OR_INVERTED = 14,
+    LOGIC_OP_EQUIV = 15
+  };
+
+  enum TexGenFunction
+  {
+    TEXGEN_OBJECT_LINEAR = 0,
+    TEXGEN_EYE_LINEAR = 1,
+    TEXGEN_SPHERE_MAP = 2,
+    TEXGEN_NORMAL_MAP = 3,
+    TEXGEN_REFLECTION_MAP = 4
+  };
+
+  // Bit flags.
+  enum MemoryBarrier : uint32_t
+  {
+    MEM_VERTEX_ATTRIB_ARRAY = 1,
+    MEM_ELEMENT_ARRAY = 2,
+    MEM_UNIFORM = 4,
+    MEM_TEXTURE_FETCH = 8,
+    MEM_SHADER_IMAGE_ACCESS = 16,
+    MEM_COMMAND = 32,
+    MEM_PIXEL_BUFFER = 64,
+    MEM_TEXTURE_UPDATE = 128,
+    MEM_BUFFER_UPDATE = 256,
+    MEM_FRAMEBUFFER = 512,
+    MEM_TRANSFORM_FEEDBACK = 1024,
+    MEM_QUERY_BUFFER = 2048,
+    MEM_ATOMIC_COUNTER = 4096,
+    MEM_CLIENT_MAPPED_BUFFER = 8192,
+    MEM_SHADER_STORAGE = 16384,
+    MEM_ALL = 0xFFFFFFFFu
+  };
+};

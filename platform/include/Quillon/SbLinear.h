@@ -1,0 +1,37 @@
+#pragma once
+// All the linear-algebra value types of the toolkit in one include.
+
+#include <Quillon/SbBox2d.h>
+#include <Quillon/SbBox2f.h>
+#include <Quillon/SbBox2i32.h>
+#include <Quillon/SbBox2s.h>
+#include <Quillon/SbBox3d.h>
+#include <Quillon/SbBox3f.h>
+#include <Quillon/SbBox3i32.h>
+#include <Quillon/SbBox3s.h>
+#include <Quillon/SbLine.h>
+#include <Quillon/SbMatrix.h>
+#include <Quillon/SbMatrix3.h>
+#include <Quillon/SbMatrixd.h>
+#include <Quillon/SbPlane.h>
+#include <Quillon/SbRotation.h>
+#include <Quillon/SbVec2d.h>
+#include <Quillon/SbVec2f.h>
+#include <Quillon/SbVec2i32.h>
+#include <Quillon/SbVec2s.h>
+#include <Quillon/SbVec3d.h>
+#include <Quillon/SbVec3f.h>
+#include <Quillon/SbVec3i32.h>
+#include <Quillon/SbVec3s.h>
+#include <Quillon/SbVec4b.h>
+#include <Quillon/SbVec4d.h>
+#include <Quillon/SbVec4f.h>
+#include <Quillon/SbVec4i32.h>
+#include <Quillon/SbVec4s.h>
+#include <Quillon/SbVec4ub.h>
+#include <Quillon/SbVec4ui32.h>
+#include <Quillon/SbVec4us.h>
+#include <Quillon/SbViewVolume.h>
+#include <Quillon/SbViewportRegion.h>
+#include <Quillon/SbXfBox3d.h>
+#include <Quillon/SbXfBox3f.h>
