@@ -1,7 +1,7 @@
 #pragma once
 // A renderer for tests: every execute() notes the command's class and the command itself.
 
-#include "renderer/RendererBase.h"
+#include "renderer/null/RendererNull.h"
 
 #include <string>
 #include <typeinfo>
@@ -12,7 +12,7 @@ namespace dazeridodeda
 namespace test
 {
 
-class RecordingRenderer : public RendererBase
+class RecordingRenderer : public RendererNull
 {
 public:
   struct Call
@@ -20,6 +20,8 @@ public:
     const std::type_info* type;
     CommandBase* command;
   };
+
+  RecordingRenderer() : RendererNull(false) {}
 
 #define DAZERIDODEDA_RECORD_EXECUTE(Class)                                                                 \
   void execute(Class& command) override { calls.push_back(Call{&typeid(Class), &command}); }
