@@ -30,6 +30,9 @@ public:
   static SbBool readTextFile(const SbString& path, SbString& text);
   // The file as found on disk through the search directories, or empty.
   static SbString findAbsolutePath(const SbString& fileName);
+  // Extra first lines accepted as text headers besides "#Quillon V2.0 ascii".
+  static void addValidHeader(const SbString& header);
+  static SbBool isValidHeader(const SbString& header);
 
   SbBool openFile(const char* fileName, SbBool okIfNotFound = FALSE);
   void closeFile();
@@ -37,6 +40,7 @@ public:
   void setBuffer(const SbString& text) { setBuffer(text.getString(), static_cast<size_t>(text.getLength())); }
   SbBool isValidFile();
   SbBool isBinary() const { return FALSE; }
+  SbBool isReadingBinArrayAsMemObj() const { return FALSE; }
   SbString getHeader();
   float getQuillonVersion();
   SbString getCurFileName() const { return m_fileName; }
@@ -66,6 +70,7 @@ public:
 
 private:
   SbBool checkHeader();
+  void releaseReferences();
   SbBool readNumberToken(std::string& token);
   template <typename T>
   SbBool readIntegral(T& value);

@@ -37,6 +37,9 @@ public:
 
   void setBinary(SbBool flag) { (void)flag; } // text only
   SbBool isBinary() const { return FALSE; }
+  SbBool isWritingBinArrayAsMemObj() const { return FALSE; }
+  // Makes sure `bytes` more fit into a buffer output; false when it cannot grow.
+  SbBool makeRoomInBuf(size_t bytes);
   void setHeaderString(const SbString& header) { m_header = header; }
   void resetHeaderString() { m_header = getDefaultASCIIHeader(); }
   static SbString getDefaultASCIIHeader() { return "#Quillon V2.0 ascii"; }

@@ -1,0 +1,368 @@
+#include <Quillon/actions/SoCallbackAction.h>
+#include <Quillon/actions/SoGLRenderAction.h>
+#include <Quillon/actions/SoRayPickAction.h>
+#include <Quillon/elements/SoPropertyElements.h>
+#include <Quillon/nodes/SoPropertyNodes.h>
+
+// The traversals that carry these properties all go through doAction.
+#define QLN_PROPERTY_TRAVERSALS(className)                                                                             \
+  void className::GLRender(SoGLRenderAction* action) { doAction(action); }                                             \
+  void className::callback(SoCallbackAction* action) { doAction(action); }                                             \
+  void className::pick(SoPickAction* action) { doAction(action); }                                                     \
+  void className::rayPick(SoRayPickAction* action) { doAction(action); }
+
+QLN_PROPERTY_TRAVERSALS(SoMaterial)
+QLN_PROPERTY_TRAVERSALS(SoBaseColor)
+QLN_PROPERTY_TRAVERSALS(SoDrawStyle)
+QLN_PROPERTY_TRAVERSALS(SoPickStyle)
+QLN_PROPERTY_TRAVERSALS(SoMaterialBinding)
+QLN_PROPERTY_TRAVERSALS(SoLightModel)
+QLN_PROPERTY_TRAVERSALS(SoFont)
+
+void SoMaterial::doAction(SoAction* action)
+{
+  SoState* state = action->getState();
+  SoMaterialValues m = SoMaterialElement::get(state);
+  if (ambientColor.getNum() > 0 && !ambientColor.isIgnored())
+    m.ambient = ambientColor[0];
+  if (diffuseColor.getNum() > 0 && !diffuseColor.isIgnored())
+    m.diffuse = diffuseColor[0];
+  if (specularColor.getNum() > 0 && !specularColor.isIgnored())
+    m.specular = specularColor[0];
+  if (emissiveColor.getNum() > 0 && !emissiveColor.isIgnored())
+    m.emissive = emissiveColor[0];
+  if (shininess.getNum() > 0 && !shininess.isIgnored())
+    m.shininess = shininess[0];
+  if (transparency.getNum() > 0 && !transparency.isIgnored())
+    m.transparency = transparency[0];
+  SoMaterialElement::set(state, this, m);
+}
+
+void SoBaseColor::doAction(SoAction* action)
+{
+  if (rgb.getNum() == 0 || rgb.isIgnored())
+    return;
+  SoMaterialValues m = SoMaterialElement::get(action->getState());
+  m.diffuse = rgb[0];
+  SoMaterialElement::set(action->getState(), this, m);
+}
+
+void SoDrawStyle::doAction(SoAction* action)
+{
+  if (!style.isIgnored())
+    SoDrawStyleElement::set(action->getState(), this, style.getValue());
+}
+
+void SoPickStyle::doAction(SoAction* action)
+{
+  if (!style.isIgnored())
+    SoPickStyleElement::set(action->getState(), this, style.getValue());
+}
+
+void SoMaterialBinding::doAction(SoAction* action)
+{
+  if (!value.isIgnored())
+    SoMaterialBindingElement::set(action->getState(), this, value.getValue());
+}
+
+void SoLightModel::doAction(SoAction* action)
+{
+  if (!model.isIgnored())
+    SoLightModelElement::set(action->getState(), this, model.getValue());
+}
+
+void SoFont::doAction(SoAction* action)
+{
+  if (!name.isIgnored())
+    SoFontNameElement::set(action->getState(), this, name.getValue());
+  if (!size.isIgnored())
+    SoFontSizeElement::set(action->getState(), this, size.getValue());
+}
+
+SO_NODE_SOURCE(SoMaterial)
+
+void SoMaterial::initClass()
+{
+  if (classTypeId.isBad())
+    SO_NODE_INIT_CLASS(SoMaterial, SoNode, "Node");
+}
+
+void SoMaterial::exitClass()
+{
+  SO_NODE_EXIT_CLASS(SoMaterial);
+}
+
+SoMaterial::SoMaterial()
+{
+  SO_NODE_CONSTRUCTOR(SoMaterial);
+  SO_NODE_ADD_FIELD(ambientColor, (SbColor(0.2f, 0.2f, 0.2f)));
+  SO_NODE_ADD_FIELD(diffuseColor, (SbColor(0.8f, 0.8f, 0.8f)));
+  SO_NODE_ADD_FIELD(specularColor, (SbColor(0.f, 0.f, 0.f)));
+  SO_NODE_ADD_FIELD(emissiveColor, (SbColor(0.f, 0.f, 0.f)));
+  SO_NODE_ADD_FIELD(shininess, (0.2f));
+  SO_NODE_ADD_FIELD(transparency, (0.f));
+}
+
+SO_NODE_SOURCE(SoBaseColor)
+
+void SoBaseColor::initClass()
+{
+  if (classTypeId.isBad())
+    SO_NODE_INIT_CLASS(SoBaseColor, SoNode, "Node");
+}
+
+void SoBaseColor::exitClass()
+{
+  SO_NODE_EXIT_CLASS(SoBaseColor);
+}
+
+SoBaseColor::SoBaseColor()
+{
+  SO_NODE_CONSTRUCTOR(SoBaseColor);
+  SO_NODE_ADD_FIELD(rgb, (SbColor(0.8f, 0.8f, 0.8f)));
+}
+
+SO_NODE_SOURCE(SoDrawStyle)
+
+void SoDrawStyle::initClass()
+{
+  if (classTypeId.isBad())
+    SO_NODE_INIT_CLASS(SoDrawStyle, SoNode, "Node");
+}
+
+void SoDrawStyle::exitClass()
+{
+  SO_NODE_EXIT_CLASS(SoDrawStyle);
+}
+
+SoDrawStyle::SoDrawStyle()
+{
+  SO_NODE_CONSTRUCTOR(SoDrawStyle);
+  SO_NODE_ADD_FIELD(style, (FILLED));
+  SO_NODE_ADD_FIELD(pointSize, (0.f));
+  SO_NODE_ADD_FIELD(lineWidth, (0.f));
+  SO_NODE_ADD_FIELD(linePattern, (0xffff));
+  SO_NODE_ADD_FIELD(linePatternScaleFactor, (1));
+  SO_NODE_DEFINE_ENUM_VALUE(Style, FILLED);
+  SO_NODE_DEFINE_ENUM_VALUE(Style, LINES);
+  SO_NODE_DEFINE_ENUM_VALUE(Style, POINTS);
+  SO_NODE_DEFINE_ENUM_VALUE(Style, INVISIBLE);
+  SO_NODE_SET_SF_ENUM_TYPE(style, Style);
+}
+
+SO_NODE_SOURCE(SoShapeHints)
+
+void SoShapeHints::initClass()
+{
+  if (classTypeId.isBad())
+    SO_NODE_INIT_CLASS(SoShapeHints, SoNode, "Node");
+}
+
+void SoShapeHints::exitClass()
+{
+  SO_NODE_EXIT_CLASS(SoShapeHints);
+}
+
+SoShapeHints::SoShapeHints()
+{
+  SO_NODE_CONSTRUCTOR(SoShapeHints);
+  SO_NODE_ADD_FIELD(vertexOrdering, (UNKNOWN_ORDERING));
+  SO_NODE_ADD_FIELD(shapeType, (UNKNOWN_SHAPE_TYPE));
+  SO_NODE_ADD_FIELD(faceType, (CONVEX));
+  SO_NODE_ADD_FIELD(creaseAngle, (0.f));
+  SO_NODE_DEFINE_ENUM_VALUE(VertexOrdering, UNKNOWN_ORDERING);
+  SO_NODE_DEFINE_ENUM_VALUE(VertexOrdering, CLOCKWISE);
+  SO_NODE_DEFINE_ENUM_VALUE(VertexOrdering, COUNTERCLOCKWISE);
+  SO_NODE_DEFINE_ENUM_VALUE(ShapeType, UNKNOWN_SHAPE_TYPE);
+  SO_NODE_DEFINE_ENUM_VALUE(ShapeType, SOLID);
+  SO_NODE_DEFINE_ENUM_VALUE(FaceType, UNKNOWN_FACE_TYPE);
+  SO_NODE_DEFINE_ENUM_VALUE(FaceType, CONVEX);
+  SO_NODE_SET_SF_ENUM_TYPE(vertexOrdering, VertexOrdering);
+  SO_NODE_SET_SF_ENUM_TYPE(shapeType, ShapeType);
+  SO_NODE_SET_SF_ENUM_TYPE(faceType, FaceType);
+}
+
+SO_NODE_SOURCE(SoPickStyle)
+
+void SoPickStyle::initClass()
+{
+  if (classTypeId.isBad())
+    SO_NODE_INIT_CLASS(SoPickStyle, SoNode, "Node");
+}
+
+void SoPickStyle::exitClass()
+{
+  SO_NODE_EXIT_CLASS(SoPickStyle);
+}
+
+SoPickStyle::SoPickStyle()
+{
+  SO_NODE_CONSTRUCTOR(SoPickStyle);
+  SO_NODE_ADD_FIELD(style, (SHAPE));
+  SO_NODE_DEFINE_ENUM_VALUE(Style, SHAPE);
+  SO_NODE_DEFINE_ENUM_VALUE(Style, BOUNDING_BOX);
+  SO_NODE_DEFINE_ENUM_VALUE(Style, UNPICKABLE);
+  SO_NODE_SET_SF_ENUM_TYPE(style, Style);
+}
+
+SO_NODE_SOURCE(SoMaterialBinding)
+
+void SoMaterialBinding::initClass()
+{
+  if (classTypeId.isBad())
+    SO_NODE_INIT_CLASS(SoMaterialBinding, SoNode, "Node");
+}
+
+void SoMaterialBinding::exitClass()
+{
+  SO_NODE_EXIT_CLASS(SoMaterialBinding);
+}
+
+SoMaterialBinding::SoMaterialBinding()
+{
+  SO_NODE_CONSTRUCTOR(SoMaterialBinding);
+  SO_NODE_ADD_FIELD(value, (OVERALL));
+  SO_NODE_DEFINE_ENUM_VALUE(Binding, OVERALL);
+  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_PART);
+  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_PART_INDEXED);
+  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_FACE);
+  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_FACE_INDEXED);
+  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_VERTEX);
+  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_VERTEX_INDEXED);
+  SO_NODE_SET_SF_ENUM_TYPE(value, Binding);
+}
+
+SO_NODE_SOURCE(SoNormalBinding)
+
+void SoNormalBinding::initClass()
+{
+  if (classTypeId.isBad())
+    SO_NODE_INIT_CLASS(SoNormalBinding, SoNode, "Node");
+}
+
+void SoNormalBinding::exitClass()
+{
+  SO_NODE_EXIT_CLASS(SoNormalBinding);
+}
+
+SoNormalBinding::SoNormalBinding()
+{
+  SO_NODE_CONSTRUCTOR(SoNormalBinding);
+  SO_NODE_ADD_FIELD(value, (PER_VERTEX_INDEXED));
+  SO_NODE_DEFINE_ENUM_VALUE(Binding, OVERALL);
+  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_PART);
+  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_PART_INDEXED);
+  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_FACE);
+  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_FACE_INDEXED);
+  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_VERTEX);
+  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_VERTEX_INDEXED);
+  SO_NODE_SET_SF_ENUM_TYPE(value, Binding);
+}
+
+SO_NODE_SOURCE(SoLightModel)
+
+void SoLightModel::initClass()
+{
+  if (classTypeId.isBad())
+    SO_NODE_INIT_CLASS(SoLightModel, SoNode, "Node");
+}
+
+void SoLightModel::exitClass()
+{
+  SO_NODE_EXIT_CLASS(SoLightModel);
+}
+
+SoLightModel::SoLightModel()
+{
+  SO_NODE_CONSTRUCTOR(SoLightModel);
+  SO_NODE_ADD_FIELD(model, (PHONG));
+  SO_NODE_DEFINE_ENUM_VALUE(Model, BASE_COLOR);
+  SO_NODE_DEFINE_ENUM_VALUE(Model, PHONG);
+  SO_NODE_SET_SF_ENUM_TYPE(model, Model);
+}
+
+SO_NODE_SOURCE(SoFont)
+
+void SoFont::initClass()
+{
+  if (classTypeId.isBad())
+    SO_NODE_INIT_CLASS(SoFont, SoNode, "Node");
+}
+
+void SoFont::exitClass()
+{
+  SO_NODE_EXIT_CLASS(SoFont);
+}
+
+SoFont::SoFont()
+{
+  SO_NODE_CONSTRUCTOR(SoFont);
+  SO_NODE_ADD_FIELD(name, (SbName("defaultFont")));
+  SO_NODE_ADD_FIELD(size, (10.f));
+}
+
+SO_NODE_SOURCE(SoNormal)
+
+void SoNormal::initClass()
+{
+  if (classTypeId.isBad())
+    SO_NODE_INIT_CLASS(SoNormal, SoNode, "Node");
+}
+
+void SoNormal::exitClass()
+{
+  SO_NODE_EXIT_CLASS(SoNormal);
+}
+
+SoNormal::SoNormal()
+{
+  SO_NODE_CONSTRUCTOR(SoNormal);
+  SO_NODE_ADD_FIELD(vector, (SbVec3f(0.f, 0.f, 1.f)));
+  vector.setNum(0);
+  vector.setDefault(TRUE);
+}
+
+SO_NODE_SOURCE(SoPolygonOffset)
+
+void SoPolygonOffset::initClass()
+{
+  if (classTypeId.isBad())
+    SO_NODE_INIT_CLASS(SoPolygonOffset, SoNode, "Node");
+}
+
+void SoPolygonOffset::exitClass()
+{
+  SO_NODE_EXIT_CLASS(SoPolygonOffset);
+}
+
+SoPolygonOffset::SoPolygonOffset()
+{
+  SO_NODE_CONSTRUCTOR(SoPolygonOffset);
+  SO_NODE_ADD_FIELD(factor, (1.f));
+  SO_NODE_ADD_FIELD(units, (1.f));
+  SO_NODE_ADD_FIELD(styles, (FILLED));
+  SO_NODE_ADD_FIELD(on, (TRUE));
+  SO_NODE_DEFINE_ENUM_VALUE(Style, FILLED);
+  SO_NODE_DEFINE_ENUM_VALUE(Style, LINES);
+  SO_NODE_DEFINE_ENUM_VALUE(Style, POINTS);
+  SO_NODE_SET_SF_ENUM_TYPE(styles, Style);
+}
+
+SO_NODE_SOURCE(SoTextureUnit)
+
+void SoTextureUnit::initClass()
+{
+  if (classTypeId.isBad())
+    SO_NODE_INIT_CLASS(SoTextureUnit, SoNode, "Node");
+}
+
+void SoTextureUnit::exitClass()
+{
+  SO_NODE_EXIT_CLASS(SoTextureUnit);
+}
+
+SoTextureUnit::SoTextureUnit()
+{
+  SO_NODE_CONSTRUCTOR(SoTextureUnit);
+  SO_NODE_ADD_FIELD(unit, (0));
+}

@@ -1,0 +1,7 @@
+#pragma once
+#include <Quillon/fields/SoSubField.h>
+
+class SoMFDouble : public SoMFieldT<double, SoMFDouble>
+{
+  QLN_FIELD_BODY(SoMFDouble, SoMFieldT, "MFDouble")
+};

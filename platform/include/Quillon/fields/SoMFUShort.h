@@ -1,0 +1,7 @@
+#pragma once
+#include <Quillon/fields/SoSubField.h>
+
+class SoMFUShort : public SoMFieldT<unsigned short, SoMFUShort>
+{
+  QLN_FIELD_BODY(SoMFUShort, SoMFieldT, "MFUShort")
+};

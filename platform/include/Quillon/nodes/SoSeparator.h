@@ -1,0 +1,73 @@
+#pragma once
+#include <Quillon/fields/SoSFEnum.h>
+#include <Quillon/nodes/SoGroup.h>
+
+// Group that saves the traversal state before its children and restores it after.
+class SoSeparator : public SoGroup
+{
+  SO_NODE_HEADER(SoSeparator)
+public:
+  enum CacheEnabled
+  {
+    OFF,
+    ON,
+    AUTO
+  };
+  SoSFEnum renderCaching;
+  SoSFEnum boundingBoxCaching;
+  SoSFEnum renderCulling;
+  SoSFEnum pickCulling;
+
+  SoSeparator();
+  explicit SoSeparator(int numChildren);
+  static void initClass();
+  static void exitClass();
+
+  void doAction(SoAction* action) override;
+  void GLRender(SoGLRenderAction* action) override;
+  void callback(SoCallbackAction* action) override;
+  void getBoundingBox(SoGetBoundingBoxAction* action) override;
+  void getMatrix(SoGetMatrixAction* action) override;
+  void handleEvent(SoHandleEventAction* action) override;
+  void pick(SoPickAction* action) override;
+  void rayPick(SoRayPickAction* action) override;
+  void getPrimitiveCount(SoGetPrimitiveCountAction* action) override;
+  SbBool affectsState() const override { return FALSE; }
+
+protected:
+  ~SoSeparator() override = default;
+
+private:
+  void construct();
+};
+
+// Separator whose children are drawn after the rest of the scene, on top.
+class SoAnnotation : public SoSeparator
+{
+  SO_NODE_HEADER(SoAnnotation)
+public:
+  SoAnnotation();
+  static void initClass();
+  static void exitClass();
+
+protected:
+  ~SoAnnotation() override = default;
+};
+
+// Group that saves and restores only the model matrix.
+class SoTransformSeparator : public SoGroup
+{
+  SO_NODE_HEADER(SoTransformSeparator)
+public:
+  SoTransformSeparator();
+  static void initClass();
+  static void exitClass();
+  void doAction(SoAction* action) override;
+  void callback(SoCallbackAction* action) override;
+  void getBoundingBox(SoGetBoundingBoxAction* action) override;
+  void GLRender(SoGLRenderAction* action) override;
+  void rayPick(SoRayPickAction* action) override;
+
+protected:
+  ~SoTransformSeparator() override = default;
+};

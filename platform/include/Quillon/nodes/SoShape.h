@@ -1,0 +1,80 @@
+#pragma once
+#include <Quillon/SbBox3f.h>
+#include <Quillon/SbVec2s.h>
+#include <Quillon/SoPrimitiveVertex.h>
+#include <Quillon/nodes/SoSubNode.h>
+#include <vector>
+
+class SoDetail;
+class SoPickedPoint;
+class SoState;
+
+// Base of geometry. A shape describes itself once, as primitives (generatePrimitives) and a
+// box (computeBBox); callback, pick, bounding-box and count traversals are built on that.
+class SoShape : public SoNode
+{
+  SO_NODE_ABSTRACT_HEADER(SoShape)
+public:
+  enum TriangleShape
+  {
+    TRIANGLE_STRIP,
+    TRIANGLE_FAN,
+    TRIANGLES,
+    POLYGON,
+    QUADS,
+    QUAD_STRIP,
+    POINTS,
+    LINES,
+    LINE_STRIP
+  };
+
+  static void initClass();
+  static void exitClass();
+  SbBool affectsState() const override { return FALSE; }
+
+  void GLRender(SoGLRenderAction* action) override;
+  void callback(SoCallbackAction* action) override;
+  void getBoundingBox(SoGetBoundingBoxAction* action) override;
+  void rayPick(SoRayPickAction* action) override;
+  void getPrimitiveCount(SoGetPrimitiveCountAction* action) override;
+
+  virtual void computeBBox(SoAction* action, SbBox3f& box, SbVec3f& center) = 0;
+
+  // Size in pixels of an object-space box seen through the current camera and viewport.
+  static void getScreenSize(SoState* state, const SbBox3f& box, SbVec2s& rectSize);
+  // Vertex buffers are part of every OpenGL version the rendering layer supports.
+  static SbBool isVertexBufferAvailable(SoState* state)
+  {
+    (void)state;
+    return TRUE;
+  }
+
+protected:
+  SoShape();
+  ~SoShape() override = default;
+
+  virtual void generatePrimitives(SoAction* action) = 0;
+  virtual SbBool shouldRayPick(SoRayPickAction* action);
+  // Whether the shape is to be drawn at all (not with an invisible draw style).
+  SbBool shouldGLRenderCore(SoGLRenderAction* action, SbBool isPointsOrLines, SbBool checkCaches = FALSE);
+  // Bounding-box stand-in drawing of the shape; the rendering layer draws it.
+  virtual void GLRenderBoundingBox(SoGLRenderAction* action) { (void)action; }
+  void computeObjectSpaceRay(SoRayPickAction* action);
+
+  // Primitive emission: vertices between beginShape and endShape form primitives of that kind.
+  void beginShape(SoAction* action, TriangleShape shapeType, SoDetail* detail = nullptr);
+  void shapeVertex(const SoPrimitiveVertex* v);
+  void endShape();
+  void invokeTriangleCallbacks(SoAction* action, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2,
+                               const SoPrimitiveVertex* v3);
+  void invokeLineSegmentCallbacks(SoAction* action, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2);
+  void invokePointCallbacks(SoAction* action, const SoPrimitiveVertex* v);
+
+  // Emits a polygon of object-space points as a triangle fan, with one face detail.
+  void emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, int faceIndex);
+
+private:
+  SoAction* m_action = nullptr;
+  TriangleShape m_shapeType = TRIANGLES;
+  std::vector<SoPrimitiveVertex> m_vertices;
+};
