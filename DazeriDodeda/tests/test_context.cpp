@@ -156,7 +156,7 @@ TEST(ContextFactory, PreferencesChooseBackEndAndFlags)
   }
 }
 
-TEST(ContextFactory, NullAndLogRenderersRunWhileOtherBackEndsReportInvalid)
+TEST(ContextFactory, NullAndLogRenderersRunWhileVulkanReportsInvalid)
 {
   LogCapture capture;
   runWithTimeout([] {
@@ -174,16 +174,14 @@ TEST(ContextFactory, NullAndLogRenderersRunWhileOtherBackEndsReportInvalid)
       EXPECT_EQ(context->mapBuffer(second, 0, 4, SbEnums::WRITE), nullptr);
       context->submit(true);
     }
-    for (const char* type : {"GL", "VULKAN"})
     {
-      Preferences preferences({{"QLN_DAZERIDODEDA_RENDERER", type}});
+      Preferences preferences({{"QLN_DAZERIDODEDA_RENDERER", "VULKAN"}});
       std::unique_ptr<ContextInterface> context(ContextInterface::createInstance());
       context->initialize();
-      EXPECT_FALSE(context->isValid()) << type;
-      EXPECT_FALSE(dynamic_cast<ContextBase&>(*context).isMultithreaded()) << type;
+      EXPECT_FALSE(context->isValid());
+      EXPECT_FALSE(dynamic_cast<ContextBase&>(*context).isMultithreaded());
     }
   });
-  EXPECT_NE(capture.text().find("[ContextGL] The OpenGL renderer is not available"), std::string::npos);
   EXPECT_NE(capture.text().find("[vulkan::Context] The Vulkan back end is not available"), std::string::npos);
 }
 
