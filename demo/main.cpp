@@ -1,5 +1,7 @@
 // Demo: brings up the toolkit base, finds OpenGL through EGL, renders an offscreen
 // frame and stores it through the graphical-test service.
+#include "ModulesDemo.h"
+
 #include <Quillon/SoGLGlew.h>
 #include <Quillon/SoGraphicalTestSingleton.h>
 #include <Quillon/SoModule.h>
@@ -77,6 +79,11 @@ int main()
   for (const SoModule* module : SoModule::getModules())
     std::printf("%s %s (%s)\n", module->getLibraryName().getString(), module->getVersion().getString(),
                 module->getPlatform().getString());
+
+  demoSceneDatabase();
+  demoCpuAlgorithms();
+  demoImageData();
+  demoMeshExtraction();
 
   Offscreen offscreen;
   if (!offscreen.create())
