@@ -1,5 +1,6 @@
 // Demo: brings up the toolkit base, finds OpenGL through EGL, renders an offscreen
 // frame and stores it through the graphical-test service.
+#include "EngineDemo.h"
 #include "ModulesDemo.h"
 
 #include <Quillon/SoGLGlew.h>
@@ -107,6 +108,8 @@ int main()
   if (!SoGraphicalTestSingleton::writePng(path, pixels.data(), 256, 128))
     return 1;
   std::printf("Offscreen frame written to %s\n", path.c_str());
+  if (!demoEngineFrame("qln_engine_frame.png", 320, 240))
+    return 1;
   SoQuillonBase::finish();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "utils/Logger.h"
 
+#include <DazeriDodeda/PresentFrame.h>
 #include <DazeriDodeda/RenderCache.h>
 
 #include <Quillon/SoPreferences.h>
@@ -30,7 +31,10 @@ RendererBase::~RendererBase() = default;
 
 void RendererBase::presentFrame()
 {
-  // Presenting needs a back end that draws into the caller's framebuffer; the base has none.
+  if (!supportsPresentFrame())
+    return;
+  if (PresentFrame* present = getPresentFrame())
+    present->presentFrame(getFramebufferParameters());
 }
 
 void RendererBase::execute()

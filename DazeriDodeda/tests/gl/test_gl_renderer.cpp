@@ -316,7 +316,7 @@ TEST_P(EngineContext, DrawsViewportsAndQueriesKeepTheirState)
   const ViewportHandle other = m_context->createViewport(region);
   m_context->submit(true);
   ASSERT_NE(m_renderer->getDraw(draw), nullptr);
-  EXPECT_EQ(m_renderer->getDraw(draw)->getDrawProperties(), std::vector<DrawPropertiesHandle>{second});
+  EXPECT_EQ(m_renderer->getDraw(draw)->getDrawPropertiesList(), std::vector<DrawPropertiesHandle>{second});
 
   m_renderer->setCurrentViewport(viewport);
   m_context->updateViewport(other, region);

@@ -10,7 +10,22 @@ BaseResourceGL::~BaseResourceGL()
 
 void BaseResourceGL::destroy()
 {
+  notifyParentsOfDestruction();
   clearHierarchy();
+}
+
+void BaseResourceGL::onChildDestroyed(BaseResourceGL* child)
+{
+  static_cast<void>(child);
+  setDirty(true);
+}
+
+void BaseResourceGL::notifyParentsOfDestruction()
+{
+  // A parent may unlink itself while it is told.
+  const std::set<BaseResourceGL*> parents = m_parents;
+  for (BaseResourceGL* parent : parents)
+    parent->onChildDestroyed(this);
 }
 
 void BaseResourceGL::setDirty(bool dirty)

@@ -76,8 +76,12 @@ void BufferGL::unmap()
 
 void BufferGL::destroy()
 {
+  // Views lose their store: whatever was built from them must be rebuilt.
   for (BufferContainerGL* view : m_parents)
+  {
     view->m_buffer = nullptr;
+    view->setDirty(true);
+  }
   m_parents.clear();
   if (m_id != 0 && glIsBuffer(m_id))
     glDeleteBuffers(1, &m_id);
@@ -152,6 +156,7 @@ intptr_t BufferContainerGL::getSize() const
 void BufferContainerGL::destroy()
 {
   setBuffer(nullptr);
+  notifyParentsOfDestruction();
   clearHierarchy();
 }
 

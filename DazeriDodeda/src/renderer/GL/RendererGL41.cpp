@@ -104,11 +104,14 @@ RendererGL41::RendererGL41(bool debug)
     m_drawResources(TableReserve), m_drawPropertiesResources(TableReserve), m_bufferResources(TableReserve),
     m_vertexBufferResources(TableReserve), m_indexBufferResources(TableReserve),
     m_shaderBufferResources(TableReserve), m_textureImageResources(TableReserve), m_samplerResources(TableReserve),
-    m_textureResources(TableReserve), m_renderTargetHandles(TableReserve), m_viewportResources(TableReserve),
+    m_textureResources(TableReserve), m_renderTargetResources(TableReserve), m_viewportResources(TableReserve),
     m_shaderObjectResources(TableReserve), m_shaderProgramResources(TableReserve),
     m_shaderParameterResources(TableReserve), m_queryResources(TableReserve),
     m_maxShaderCompilerThreads(
-        static_cast<GLuint>(SoPreferences::getInt("QLN_DAZERIDODEDA_MAX_SHADER_COMPILER_THREADS", 0)))
+        static_cast<GLuint>(SoPreferences::getInt("QLN_DAZERIDODEDA_MAX_SHADER_COMPILER_THREADS", 0))),
+    m_renderedFramebufferParameter(std::make_unique<FramebufferParameterGLEventArg>()),
+    m_presentFrame(std::make_unique<PresentFrameGL_GL>()),
+    m_reversePresentFrame(std::make_unique<ReversePresentFrameGL_GL>())
 {
   m_enableDifferentialState = SoPreferences::getBool("QLN_DAZERIDODEDA_DIFFERENTIAL_STATE", true);
   m_dirtyState = true;
@@ -207,17 +210,26 @@ void RendererGL41::shutdown()
   m_bufferResources.destroyTable(destroy);
   m_samplerResources.destroyTable(destroy);
   m_textureResources.destroyTable(destroy);
+  m_renderTargetResources.destroyTable(destroy);
   m_shaderObjectResources.destroyTable(destroy);
   m_shaderProgramResources.destroyTable(destroy);
   m_queryResources.destroyTable(destroy);
+  // Its OpenGL objects go while the engine's context is current.
+  m_presentFrame.reset();
   m_fencePostSync.destroy();
   m_fencePreSync.destroy();
 }
 
 FramebufferParameterEventArg* RendererGL41::getFramebufferParameters() const
 {
-  // The frame description comes with the present path.
-  return nullptr;
+  // Names of the default render textures; 0 while a handle names no texture.
+  auto& self = const_cast<RendererGL41&>(*this);
+  const std::shared_ptr<TextureGL> color = self.m_textureResources.get(m_colorRenderTexture);
+  const std::shared_ptr<TextureGL> depth = self.m_textureResources.get(m_depthRenderTexture);
+  m_renderedFramebufferParameter->setColorTexId(color ? color->getId() : 0);
+  m_renderedFramebufferParameter->setDepthTexId(depth ? depth->getId() : 0);
+  m_renderedFramebufferParameter->setSize(SbVec2i32(static_cast<int>(m_rtWidth), static_cast<int>(m_rtHeight)));
+  return m_renderedFramebufferParameter.get();
 }
 
 void RendererGL41::flipRows(std::vector<SbVec4ub>& pixels, uint32_t width, uint32_t height)
@@ -247,10 +259,13 @@ void RendererGL41::qlnTestWriteFrame(uint64_t frameNumber)
 
 void RendererGL41::setupRenderTarget(const RenderTargetHandle& handle)
 {
-  // Render-target objects come with the render-target support: until then every target is the
-  // framebuffer bound by default.
-  static_cast<void>(handle);
+  if (std::shared_ptr<RenderTargetGL> renderTarget = m_renderTargetResources.get(handle))
+  {
+    renderTarget->use();
+    return;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_FRAMEBUFFER_SRGB);
 }
 
 void RendererGL41::setupViewport(const ViewportHandle& handle)
@@ -324,6 +339,8 @@ void RendererGL41::execute(CommandDestroyDraw& c)
     Logger::error("[RendererGL] Trying to destroy an invalid draw command.");
     return;
   }
+  if (std::shared_ptr<DrawGL> draw = m_drawResources.get(c.handle))
+    destroyBatches(*draw);
   m_drawResources.destroyHandle(c.handle);
   invalidate(c.handle);
 }
@@ -728,19 +745,40 @@ void RendererGL41::execute(CommandGenerateMipmap& c)
     texture->generateMipmap();
 }
 
-// Render targets: their objects come with the render-target support; the handles are freed.
+// Render targets.
 
-void RendererGL41::execute(CommandCreateRenderTarget&) {}
-void RendererGL41::execute(CommandUpdateRenderTarget&) {}
+void RendererGL41::execute(CommandCreateRenderTarget& c)
+{
+  m_renderTargetResources.set(c.handle, std::make_shared<RenderTargetGL>());
+  CommandUpdateRenderTarget update;
+  update.init(c.handle, c.properties);
+  execute(update);
+}
+
+void RendererGL41::execute(CommandUpdateRenderTarget& c)
+{
+  std::shared_ptr<RenderTargetGL> renderTarget = m_renderTargetResources.get(c.handle);
+  if (!renderTarget)
+    return;
+  DAZERIDODEDA_GL_DEBUG_GROUP("Update RenderTarget");
+  std::vector<TextureGL*> textures;
+  textures.reserve(c.properties.renderTargets.size());
+  for (const RenderTextureProperty& attachment : c.properties.renderTargets)
+    textures.push_back(m_textureResources.get(attachment.handle).get());
+  renderTarget->update(c.properties, textures);
+}
 
 void RendererGL41::execute(CommandDestroyRenderTarget& c)
 {
-  if (!c.handle.isValid())
+  std::shared_ptr<RenderTargetGL> renderTarget = m_renderTargetResources.get(c.handle);
+  if (!renderTarget)
   {
     Logger::error("[RendererGL] Trying to destroy an invalid render target.");
     return;
   }
-  m_renderTargetHandles.destroyHandle(c.handle.index);
+  m_currentRenderTarget = RenderTargetHandle();
+  renderTarget->destroy();
+  m_renderTargetResources.destroyHandle(c.handle);
   invalidate(c.handle);
 }
 
@@ -928,21 +966,5 @@ void RendererGL41::execute(CommandDestroyQuery& c)
   m_queryResources.destroyHandle(c.handle);
   invalidate(c.handle);
 }
-
-// Draw execution, transform feedback, debug markers, clears and blits come with the draw path.
-
-void RendererGL41::execute(CommandClearRT&) {}
-void RendererGL41::execute(CommandRender&) {}
-void RendererGL41::execute(CommandCompute&) {}
-void RendererGL41::execute(CommandRenderTask& c)
-{
-  // The task runs; the graphics state it asks for comes with the draw path.
-  RendererBase::execute(static_cast<CommandTask&>(c));
-}
-void RendererGL41::execute(CommandBeginTransformFeedback&) {}
-void RendererGL41::execute(CommandEndTransformFeedback&) {}
-void RendererGL41::execute(CommandPushDebugMarker&) {}
-void RendererGL41::execute(CommandPopDebugMarker&) {}
-void RendererGL41::execute(CommandBlit&) {}
 
 } // namespace dazeridodeda

@@ -16,7 +16,7 @@ public:
   BaseResourceGL& operator=(const BaseResourceGL& other) = default;
   virtual ~BaseResourceGL();
 
-  // Cuts every link.
+  // Tells the parents that this resource goes, then cuts every link.
   virtual void destroy();
 
   // Setting the flag passes it on to the parents; clearing it does not.
@@ -30,6 +30,13 @@ public:
   void clearParents();
   void clearChildren();
   void clearHierarchy();
+
+protected:
+  // A child is going: whatever was built from it is out of date. Parents that keep a pointer
+  // to the child drop it here.
+  virtual void onChildDestroyed(BaseResourceGL* child);
+  // Calls onChildDestroyed of every parent.
+  void notifyParentsOfDestruction();
 
 private:
   std::set<BaseResourceGL*> m_parents;

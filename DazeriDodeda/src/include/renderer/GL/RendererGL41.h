@@ -8,7 +8,9 @@
 #include "renderer/GL/ComputeGL.h"
 #include "renderer/GL/DrawGL.h"
 #include "renderer/GL/FenceGL.h"
+#include "renderer/GL/PresentFrameGL.h"
 #include "renderer/GL/QueryGL.h"
+#include "renderer/GL/RenderTargetGL.h"
 #include "renderer/GL/ResourceTableGL.h"
 #include "renderer/GL/SamplerGL.h"
 #include "renderer/GL/ShaderParameterGL.h"
@@ -19,6 +21,7 @@
 
 #include <Quillon/SbVec4ub.h>
 
+#include <memory>
 #include <vector>
 
 namespace dazeridodeda
@@ -33,6 +36,10 @@ class RendererGL41 : public RendererBase
 public:
   explicit RendererGL41(bool debug);
   ~RendererGL41() override;
+
+  bool supportsPresentFrame() const override { return true; }
+  PresentFrame* getPresentFrame() const override { return m_presentFrame.get(); }
+  ReversePresentFrame* getReversePresentFrame() const override { return m_reversePresentFrame.get(); }
 
   void execute() override;
   void* getMappedBuffer(const BufferHandle& handle) override;
@@ -72,10 +79,7 @@ public:
   TextureImageHandle allocateTextureImageHandle() override { return m_textureImageResources.allocateHandle(); }
   SamplerHandle allocateSamplerHandle() override { return m_samplerResources.allocateHandle(); }
   TextureHandle allocateTextureHandle() override { return m_textureResources.allocateHandle(); }
-  RenderTargetHandle allocateRenderTargetHandle() override
-  {
-    return RenderTargetHandle(m_renderTargetHandles.allocateHandle());
-  }
+  RenderTargetHandle allocateRenderTargetHandle() override { return m_renderTargetResources.allocateHandle(); }
   ViewportHandle allocateViewportHandle() override { return m_viewportResources.allocateHandle(); }
   ShaderObjectHandle allocateShaderObjectHandle() override { return m_shaderObjectResources.allocateHandle(); }
   ShaderProgramHandle allocateShaderProgramHandle() override { return m_shaderProgramResources.allocateHandle(); }
@@ -87,6 +91,31 @@ public:
 
   void setupRenderTarget(const RenderTargetHandle& handle);
   void setupViewport(const ViewportHandle& handle);
+
+  // Draw execution: state set-up, by difference from the state cache or whole.
+  virtual void setupShaderState(const ShaderStateCoreProperties& shaderState, bool setupGL3StateOnly);
+  void setupTextures(const TextureSamplerProperties& texProperties);
+  void unbindTextures(const TextureSamplerProperties& texProperties);
+  void setupTexturesDifferential(const TextureSamplerProperties& texProperties);
+  // Binds the state's shader buffers from binding point 0; returns the next free point.
+  unsigned bindShaderBuffers(const ShaderStateCoreProperties& shaderState);
+  // Binds the shader-state buffers of the batch's first set from 'bindingPoint' on.
+  virtual unsigned bindShaderBuffers(Batch& batch, const ShaderProgramGL* program, unsigned bindingPoint);
+  void enablePrimitiveRestart(bool enable, uint32_t restartIndex);
+
+  // Draw merging and primitive conversion.
+  virtual void mergeShaderBuffers(Batch& batch, bool forceMerge);
+  virtual void buildShaderTable(DrawGL& draw);
+  virtual void splitToBatch(DrawGL& draw);
+  bool canMerge(const DrawGL& draw);
+  void computeMergedBufferSizeAndOffsets(const Batch& batch, size_t& numMergedElements,
+                                         std::vector<size_t>& offsetElements);
+  void mergeVertexBuffers(Batch& batch);
+  void unrollOverallProperties(Batch& batch);
+  void mergeIndexBuffers(Batch& batch);
+  void convertPrimitive(Batch& batch, Batch::PerPrimData& primData);
+  void destroyBatches(DrawGL& draw);
+  void destroyMergedBuffers(Batch& batch);
 
   // Swaps rows j and height - 1 - j for j below height / 2: OpenGL's bottom-first rows become
   // top-first.
@@ -114,6 +143,9 @@ public:
   }
   std::shared_ptr<ComputeGL> getCompute(const ComputeHandle& handle) { return m_computeResources.get(handle); }
   std::shared_ptr<DrawGL> getDraw(const DrawHandle& handle) { return m_drawResources.get(handle); }
+  RenderTargetHandle getCurrentRenderTarget() const { return m_currentRenderTarget; }
+  bool isStateDirty() const { return m_dirtyState; }
+  bool isDifferentialStateEnabled() const { return m_enableDifferentialState; }
   std::shared_ptr<DrawProperties> getDrawPropertiesRecord(const DrawPropertiesHandle& handle)
   {
     return m_drawPropertiesResources.get(handle);
@@ -144,8 +176,7 @@ protected:
   ResourceTableGL<TextureImageGL, concept::TextureImageConcept> m_textureImageResources;
   ResourceTableGL<SamplerGL, concept::SamplerConcept> m_samplerResources;
   ResourceTableGL<TextureGL, concept::TextureConcept> m_textureResources;
-  // Render-target objects come with the render-target support; the handles are allocated here.
-  ResourceTableBase m_renderTargetHandles;
+  ResourceTableGL<RenderTargetGL, concept::RenderTargetConcept> m_renderTargetResources;
   ResourceTableGL<ViewportGL, concept::ViewportConcept> m_viewportResources;
   ResourceTableGL<ShaderObjectGL, concept::ShaderObjectConcept> m_shaderObjectResources;
   ResourceTableGL<ShaderProgramGL, concept::ShaderProgramConcept> m_shaderProgramResources;
@@ -155,6 +186,24 @@ protected:
   GLuint m_globalVAO = 0;
   GLuint m_maxShaderCompilerThreads = 0;
   int m_isCoreProfile = -1;
+
+  std::unique_ptr<FramebufferParameterGLEventArg> m_renderedFramebufferParameter;
+  std::unique_ptr<PresentFrame> m_presentFrame;
+  std::unique_ptr<ReversePresentFrameGL_GL> m_reversePresentFrame;
+
+  // Raw buffers, views on them and their release, made and run at once on the executing thread
+  // for the merged and converted data of batches.
+  BufferHandle createInternalBuffer(intptr_t size, const void* data);
+  VertexBufferHandle createInternalVertexBuffer(const VertexBufferProperties& properties);
+  IndexBufferHandle createInternalIndexBuffer(const IndexBufferProperties& properties);
+  ShaderBufferHandle createInternalShaderBuffer(const ShaderBufferProperties& properties);
+  void destroyInternalBuffer(const BufferHandle& handle);
+  void destroyInternalVertexBuffer(const VertexBufferHandle& handle);
+  void destroyInternalIndexBuffer(const IndexBufferHandle& handle);
+  void destroyInternalShaderBuffer(const ShaderBufferHandle& handle);
+  // Sends the state's shader parameters to the program's uniforms of their names.
+  void sendShaderParameters(const ShaderStateCoreProperties& shaderState, const ShaderProgramGL* program);
+  void drawBatch(Batch& batch, const ShaderProgramGL* program, unsigned bindingPoint, bool merged);
 
 private:
   template <typename P> void createShaderParameter(CommandCreateShaderParameter<P>& command);
