@@ -27,16 +27,12 @@ function(qln_add_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main qln_warnings)
-  set(environment "EGL_PLATFORM=surfaceless")
-  if(QLN_SANITIZE STREQUAL "thread")
-    list(APPEND environment "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp")
-  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES LABELS "${A_LABELS}"
-               ENVIRONMENT "${environment}"
+               ENVIRONMENT "EGL_PLATFORM=surfaceless"
                TIMEOUT 300)
 endfunction()
 

@@ -7,5 +7,7 @@ build="${QLN_BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
 QLN_BUILD_DIR="$build" "$root/scripts/build.sh" "$@"
 export EGL_PLATFORM=surfaceless
+# Used by thread-sanitizer builds only: races inside runtimes that are not instrumented.
+export TSAN_OPTIONS="suppressions=$root/cmake/tsan.supp${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
 cd "$build"
 ctest -j "$(nproc)" --output-on-failure --timeout 600

@@ -385,11 +385,12 @@ TEST_P(EngineContext, CallersReadTablesWhileTheRenderThreadReplacesSlots)
   properties.size = 16;
   BufferHandle buffer = m_context->createBuffer(properties);
   TextureHandle texture = createTexture(plane);
-  std::thread reader([&] {
+  // Handles are reused last-freed-first, so the reader's copies name each re-created object.
+  std::thread reader([&, readBuffer = buffer, readTexture = texture] {
     while (!done.load())
     {
-      m_renderer->getMappedBuffer(buffer);
-      m_renderer->getTextureData(texture, sink.data(), sink.size());
+      m_renderer->getMappedBuffer(readBuffer);
+      m_renderer->getTextureData(readTexture, sink.data(), sink.size());
     }
   });
   for (int i = 0; i < 50; ++i)
