@@ -1,10 +1,10 @@
 #include "EngineDemo.h"
+#include "OffscreenGL.h"
 
 #include <DazeriDodeda/ContextInterface.h>
 #include <DazeriDodeda/DazeriDodeda.h>
 #include <DazeriDodeda/RenderCache.h>
 
-#include <Quillon/SoGLGlew.h>
 #include <Quillon/SoGraphicalTestSingleton.h>
 
 #include <algorithm>
@@ -151,31 +151,6 @@ DrawPropertiesHandle createSet(ContextInterface& context, const ShapeBuilder& sh
   return context.createDrawProperties(set);
 }
 
-std::vector<unsigned char> presentAndRead(ContextInterface& context, int width, int height)
-{
-  GLuint texture = 0, fbo = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-  context.presentFrame();
-  context.presentFrameSync();
-
-  std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDeleteFramebuffers(1, &fbo);
-  glDeleteTextures(1, &texture);
-  // OpenGL's rows go bottom first; the PNG's top first.
-  std::vector<unsigned char> flipped(pixels.size());
-  const size_t row = static_cast<size_t>(width) * 4;
-  for (int y = 0; y < height; ++y)
-    std::copy_n(&pixels[static_cast<size_t>(height - 1 - y) * row], row, &flipped[static_cast<size_t>(y) * row]);
-  return flipped;
-}
 } // namespace
 
 bool demoEngineFrame(const std::string& path, int width, int height)
@@ -259,7 +234,13 @@ bool demoEngineFrame(const std::string& path, int width, int height)
   context->append(cache);
   context->submit(true);
 
-  const std::vector<unsigned char> pixels = presentAndRead(*context, width, height);
+  std::vector<unsigned char> pixels;
+  {
+    const OffscreenFrame frame(width, height);
+    context->presentFrame();
+    context->presentFrameSync();
+    pixels = frame.read();
+  }
   size_t shaded = 0;
   for (size_t i = 0; i < pixels.size(); i += 4)
     if (pixels[i] > 40 || pixels[i + 1] > 40 || pixels[i + 2] > 60)

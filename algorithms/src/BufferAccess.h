@@ -69,6 +69,14 @@ private:
   SoLocalCpuBufferObject m_local;
 };
 
+// Runs 'call' on both buffers seen as CPU buffers, as the virtual forms do around their CPU form.
+template <typename Call> int onCpuViews(SoBufferObject* first, SoBufferObject* second, Call&& call)
+{
+  CpuView a(first, SoBufferObject::READ_WRITE);
+  CpuView b(second, SoBufferObject::READ_WRITE);
+  return call(a.cpu(), b.cpu());
+}
+
 // Size of a buffer in bytes, 0 for null.
 inline uint64_t sizeOf(const SoBufferObject* buffer)
 {

@@ -354,6 +354,25 @@ void SoConversion::cpuMapDataRangeToRgba(const void* source, void* target, uint6
 
 namespace {
 
+// Sizes the target to 'targetElementBytes' per source element, maps both buffers and runs
+// 'kernel(in, out, n)'; does nothing when the target cannot be sized or a non-empty buffer mapped.
+template <typename Kernel>
+void mapElementwise(SoBufferObject* sourceBuffer, SbDataType sourceType, SoBufferObject* targetBuffer,
+                    uint64_t targetElementBytes, Kernel&& kernel)
+{
+  const uint64_t n = sizeOf(sourceBuffer) / elementSize(sourceType);
+  const uint64_t needed = n * targetElementBytes;
+  if (sizeOf(targetBuffer) != needed)
+    targetBuffer->setSize(needed);
+  if (sizeOf(targetBuffer) != needed)
+    return;
+  ScopedMapping in(sourceBuffer, SoBufferObject::READ_ONLY);
+  ScopedMapping out(targetBuffer, SoBufferObject::SET);
+  if (n != 0 && (!in.valid() || !out.valid()))
+    return;
+  kernel(in.data(), out.data(), n);
+}
+
 // Checks of the colour-map contract; posts and returns false when the call cannot be done.
 bool rgbaCallIsValid(const char* source, SbDataType dataTypeDst, SoBufferObject* rgba, int numRgba,
                      bool dataRangeMap)
@@ -385,27 +404,21 @@ void mapToRgba(const char* source, SoBufferObject* sourceBuffer, SbDataType data
 {
   if (!sourceBuffer || !targetBuffer || !rgbaCallIsValid(source, dataTypeDst, rgba, numRgba, dataRangeMap))
     return;
-  const uint64_t n = sizeOf(sourceBuffer) / elementSize(dataTypeSrc);
-  const uint64_t needed = n * 4;
-  if (sizeOf(targetBuffer) != needed)
-    targetBuffer->setSize(needed);
-  if (sizeOf(targetBuffer) != needed)
-    return;
-  ScopedMapping in(sourceBuffer, SoBufferObject::READ_ONLY);
-  ScopedMapping out(targetBuffer, SoBufferObject::SET);
-  ScopedMapping colours(rgba, SoBufferObject::READ_ONLY); // the colour map is only read
-  if (n != 0 && (!in.valid() || !out.valid() || !colours.valid()))
-    return;
-  const bool known = dispatchElementType(dataTypeSrc, [&](auto tag) {
-    using T = typename decltype(tag)::type;
-    double min = 0.0;
-    double max = 1.0;
-    range(tag, min, max);
-    SoConversion::cpuMapDataRangeToRgba<T>(in.data(), out.data(), n, min, max, dataRangeMap,
-                                           colours.as<const uint32_t>(), numRgba, method);
+  mapElementwise(sourceBuffer, dataTypeSrc, targetBuffer, 4, [&](void* in, void* out, uint64_t n) {
+    ScopedMapping colours(rgba, SoBufferObject::READ_ONLY); // the colour map is only read
+    if (n != 0 && !colours.valid())
+      return;
+    const bool known = dispatchElementType(dataTypeSrc, [&](auto tag) {
+      using T = typename decltype(tag)::type;
+      double min = 0.0;
+      double max = 1.0;
+      range(tag, min, max);
+      SoConversion::cpuMapDataRangeToRgba<T>(in, out, n, min, max, dataRangeMap, colours.as<const uint32_t>(),
+                                             numRgba, method);
+    });
+    if (!known)
+      SoDebugError::post(source, "Unsupported source type %d", static_cast<int>(dataTypeSrc.getType()));
   });
-  if (!known)
-    SoDebugError::post(source, "Unsupported source type %d", static_cast<int>(dataTypeSrc.getType()));
 }
 
 } // namespace
@@ -522,23 +535,16 @@ void SoConversion::mapDataToIndex(SoBufferObject* sourceBufferObject, SbDataType
     SoDebugError::post("SoConversion::mapDataToIndex", "invalid number of significant bits %d", numSigBits);
     return;
   }
-  const uint64_t n = sizeOf(sourceBufferObject) / elementSize(dataTypeSrc);
-  const uint64_t needed = n * elementSize(dataTypeDst);
-  if (sizeOf(targetBufferObject) != needed)
-    targetBufferObject->setSize(needed);
-  if (sizeOf(targetBufferObject) != needed)
-    return;
-  ScopedMapping in(sourceBufferObject, SoBufferObject::READ_ONLY);
-  ScopedMapping out(targetBufferObject, SoBufferObject::SET);
-  if (n != 0 && (!in.valid() || !out.valid()))
-    return;
-  const bool known = dispatchElementType(dataTypeSrc, [&](auto tag) {
-    using T = typename decltype(tag)::type;
-    cpuMapDataToIndex<T>(in.data(), out.data(), n, dataTypeDst.getType(), numSigBits);
-  });
-  if (!known)
-    SoDebugError::post("SoConversion::mapDataToIndex", "Unsupported source type %d",
-                       static_cast<int>(dataTypeSrc.getType()));
+  const auto mapBits = [&](void* in, void* out, uint64_t n) {
+    const bool known = dispatchElementType(dataTypeSrc, [&](auto tag) {
+      using T = typename decltype(tag)::type;
+      cpuMapDataToIndex<T>(in, out, n, dataTypeDst.getType(), numSigBits);
+    });
+    if (!known)
+      SoDebugError::post("SoConversion::mapDataToIndex", "Unsupported source type %d",
+                         static_cast<int>(dataTypeSrc.getType()));
+  };
+  mapElementwise(sourceBufferObject, dataTypeSrc, targetBufferObject, elementSize(dataTypeDst), mapBits);
 }
 
 // The signed and floating sources go through the same kernel selection as the unsigned ones.
@@ -623,41 +629,32 @@ void SoConversion::mapDataRangeToIndex(SoBufferObject* sourceBufferObject, SbDat
 {
   if (!sourceBufferObject || !targetBufferObject)
     return;
-  const uint64_t n = sizeOf(sourceBufferObject) / elementSize(dataTypeSrc);
-  const uint64_t needed = n * elementSize(dataTypeDst);
-  if (sizeOf(targetBufferObject) != needed)
-    targetBufferObject->setSize(needed);
-  if (sizeOf(targetBufferObject) != needed)
-    return;
-  ScopedMapping in(sourceBufferObject, SoBufferObject::READ_ONLY);
-  ScopedMapping out(targetBufferObject, SoBufferObject::SET);
-  if (n != 0 && (!in.valid() || !out.valid()))
-    return;
-  const bool vectorised =
-    s_useSSE && dataTypeSrc != SbDataType::DOUBLE && bothAligned(in.data(), out.data());
+  const auto mapRange = [&](void* in, void* out, uint64_t n) {
+    const bool vectorised = s_useSSE && dataTypeSrc != SbDataType::DOUBLE && bothAligned(in, out);
 
-  auto run = [&](auto inTag, auto outTag) {
-    using In = typename decltype(inTag)::type;
-    using Out = typename decltype(outTag)::type;
-    if constexpr (!std::is_same_v<In, double>)
-    {
-      if (vectorised)
+    auto run = [&](auto inTag, auto outTag) {
+      using In = typename decltype(inTag)::type;
+      using Out = typename decltype(outTag)::type;
+      if constexpr (!std::is_same_v<In, double>)
       {
-        cpuMapDataRangeToIndexTemplSSE<In, Out>(in.data(), out.data(), n, dataRangeMin, dataRangeMax, dataRangeMap,
-                                                undefinedValue);
-        return;
+        if (vectorised)
+        {
+          cpuMapDataRangeToIndexTemplSSE<In, Out>(in, out, n, dataRangeMin, dataRangeMax, dataRangeMap,
+                                                  undefinedValue);
+          return;
+        }
       }
-    }
-    cpuMapDataRangeToIndexTempl<In, Out>(in.data(), out.data(), n, dataRangeMin, dataRangeMax, dataRangeMap,
-                                         undefinedValue);
+      cpuMapDataRangeToIndexTempl<In, Out>(in, out, n, dataRangeMin, dataRangeMax, dataRangeMap, undefinedValue);
+    };
+    if (!isElementType(dataTypeSrc))
+      SoDebugError::post("SoDataRange::cpuMapDataRangeToIndex", "Unsupported source type %d",
+                         static_cast<int>(dataTypeSrc.getType()));
+    else if (dataTypeDst == SbDataType::UNSIGNED_BYTE)
+      dispatchElementType(dataTypeSrc, [&](auto tag) { run(tag, TypeTag<uint8_t>{}); });
+    else if (dataTypeDst == SbDataType::UNSIGNED_SHORT)
+      dispatchElementType(dataTypeSrc, [&](auto tag) { run(tag, TypeTag<uint16_t>{}); });
+    else
+      SoDebugError::post("SoDataRange::cpuMapDataRangeToIndex", "Unsupported destination type");
   };
-  if (!isElementType(dataTypeSrc))
-    SoDebugError::post("SoDataRange::cpuMapDataRangeToIndex", "Unsupported source type %d",
-                       static_cast<int>(dataTypeSrc.getType()));
-  else if (dataTypeDst == SbDataType::UNSIGNED_BYTE)
-    dispatchElementType(dataTypeSrc, [&](auto tag) { run(tag, TypeTag<uint8_t>{}); });
-  else if (dataTypeDst == SbDataType::UNSIGNED_SHORT)
-    dispatchElementType(dataTypeSrc, [&](auto tag) { run(tag, TypeTag<uint16_t>{}); });
-  else
-    SoDebugError::post("SoDataRange::cpuMapDataRangeToIndex", "Unsupported destination type");
+  mapElementwise(sourceBufferObject, dataTypeSrc, targetBufferObject, elementSize(dataTypeDst), mapRange);
 }

@@ -133,13 +133,6 @@ int convolve(Pass pass, SoCpuBufferObject* source, SoCpuBufferObject* dest, cons
   return 0;
 }
 
-template <typename Call> int onCpuViews(SoBufferObject* source, SoBufferObject* dest, Call&& call)
-{
-  CpuView in(source, SoBufferObject::READ_WRITE);
-  CpuView out(dest, SoBufferObject::READ_WRITE);
-  return call(in.cpu(), out.cpu());
-}
-
 } // namespace
 
 SoConvolution::~SoConvolution() = default;

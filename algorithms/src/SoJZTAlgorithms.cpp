@@ -68,8 +68,9 @@ bool fits(int64_t index, int64_t count, int64_t size, uint64_t bytes)
   return index >= 0 && count >= 0 && static_cast<uint64_t>((index + count) * size) <= bytes;
 }
 
+// The tile read, the output written, both as CPU buffers.
 template <typename Call>
-void onCpuViews(SoBufferObject* tile, SoBufferObject* output, Call&& call)
+void onTileViews(SoBufferObject* tile, SoBufferObject* output, Call&& call)
 {
   CpuView out(output, SoBufferObject::READ_WRITE);
   CpuView in(tile, SoBufferObject::READ_ONLY);
@@ -116,7 +117,7 @@ void SoJZTAlgorithms::extractData(SoBufferObject* tile, const SbVec3i32& tileDim
                                   int dataSize, SoBufferObject* output, const SbVec3i32& outputDim,
                                   const SbVec3i32& boxMin, const SbVec3i32& boxMax) const
 {
-  onCpuViews(tile, output, [&](SoCpuBufferObject* in, SoCpuBufferObject* out) {
+  onTileViews(tile, output, [&](SoCpuBufferObject* in, SoCpuBufferObject* out) {
     extractData(in, tileDim, tileOrigin, dataSize, out, outputDim, boxMin, boxMax);
   });
 }
@@ -152,7 +153,7 @@ void SoJZTAlgorithms::extractDataFromBitSet(unsigned char* bits, const SbVec3i32
                                             const SbVec3i32& outputDim, const SbVec3i32& boxMin,
                                             const SbVec3i32& boxMax) const
 {
-  onCpuViews(nullptr, output, [&](SoCpuBufferObject*, SoCpuBufferObject* out) {
+  onTileViews(nullptr, output, [&](SoCpuBufferObject*, SoCpuBufferObject* out) {
     extractDataFromBitSet(bits, tileDim, tileOrigin, out, outputDim, boxMin, boxMax);
   });
 }
@@ -247,7 +248,7 @@ void SoJZTAlgorithms::extractData(SoBufferObject* tile, SbVec3i32& tileDim, cons
                                   int dataSize, int axis, const SbPlane& plane, SoBufferObject* output,
                                   const SbVec2i32& outputDim, const SbVec2i32& outMin, const SbVec2i32& outMax) const
 {
-  onCpuViews(tile, output, [&](SoCpuBufferObject* in, SoCpuBufferObject* out) {
+  onTileViews(tile, output, [&](SoCpuBufferObject* in, SoCpuBufferObject* out) {
     extractData(in, tileDim, tileOrigin, dataSize, axis, plane, out, outputDim, outMin, outMax);
   });
 }

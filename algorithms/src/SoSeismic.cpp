@@ -46,13 +46,6 @@ int computeAttribute(Attribute attribute, SoCpuBufferObject* input, SoCpuBufferO
   return 0;
 }
 
-template <typename Call> int onCpuViews(SoBufferObject* first, SoBufferObject* second, Call&& call)
-{
-  CpuView a(first, SoBufferObject::READ_WRITE);
-  CpuView b(second, SoBufferObject::READ_WRITE);
-  return call(a.cpu(), b.cpu());
-}
-
 } // namespace
 
 SoSeismic::~SoSeismic()

@@ -1,6 +1,8 @@
 #include <datalace/Exception.h>
 #include <datalace/ImageType.h>
 
+#include "ErrorMessage.h"
+
 #include <gtest/gtest.h>
 
 using namespace datalace;
@@ -9,20 +11,6 @@ namespace
 {
 
 using D = ImageDimension;
-
-template <typename F>
-std::string errorMessage(F&& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const Error& e)
-    {
-        return e.what();
-    }
-    return "no error";
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include <datalace/Exception.h>
 
+#include "ErrorMessage.h"
 #include "TestPrinters.h"
 
 #include <gtest/gtest.h>
@@ -30,20 +31,6 @@ void expectNear(const Vector<T, N>& actual, const Vector<T, N>& expected)
 {
     for (size_t i = 0; i < N; ++i)
         EXPECT_NEAR(actual[i], expected[i], 1e-12) << "component " << i;
-}
-
-template <typename F>
-std::string errorMessage(F&& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const Error& e)
-    {
-        return e.what();
-    }
-    return "no error";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <datalace/RegionX.h>
 #include <datalace/RegionXDivider.h>
 
+#include "ErrorMessage.h"
 #include "TestPrinters.h"
 
 #include <gtest/gtest.h>
@@ -23,20 +24,6 @@ using V = VectorXu64;
 RegionXu64 box(const V& origin, const V& size)
 {
     return RegionXu64(origin, size);
-}
-
-template <typename F>
-std::string errorMessage(F&& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const Error& e)
-    {
-        return e.what();
-    }
-    return "no error";
 }
 
 } // namespace
@@ -144,7 +131,6 @@ std::vector<RegionXu64> chunksOf(const RegionXDivider<uint64_t>& divider)
         chunks.push_back(*chunk);
     return chunks;
 }
-
 } // namespace
 
 TEST(RegionXDivider, WholeLayersOfTheLeadingDimensions)

@@ -2,6 +2,7 @@
 #include <datalace/Vector.h>
 #include <datalace/VectorX.h>
 
+#include "ErrorMessage.h"
 #include "TestPrinters.h"
 
 #include <gtest/gtest.h>
@@ -12,25 +13,6 @@
 #include <string>
 
 using namespace datalace;
-
-namespace
-{
-
-template <typename F>
-std::string errorMessage(F&& operation)
-{
-    try
-    {
-        operation();
-    }
-    catch (const Error& e)
-    {
-        return e.what();
-    }
-    return "no error";
-}
-
-} // namespace
 
 // ---- Variable-size vector: storage ----------------------------------------------------------
 

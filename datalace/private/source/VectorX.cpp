@@ -60,17 +60,7 @@ VectorX<T>::VectorX(VectorX&& other) noexcept
     , m_data(nullptr)
     , m_array{}
 {
-    if (other.m_size <= 4)
-    {
-        std::copy(std::begin(other.m_array), std::end(other.m_array), m_array);
-        m_data = m_array;
-    }
-    else
-    {
-        m_data = other.m_data;
-    }
-    other.m_size = 0;
-    other.m_data = nullptr;
+    takeStorage(other);
 }
 
 template <typename T>
@@ -106,17 +96,7 @@ VectorX<T>& VectorX<T>::operator=(VectorX&& other) noexcept
     }
     releaseHeap();
     m_size = other.m_size;
-    if (other.m_size <= 4)
-    {
-        std::copy(std::begin(other.m_array), std::end(other.m_array), m_array);
-        m_data = m_array;
-    }
-    else
-    {
-        m_data = other.m_data;
-    }
-    other.m_size = 0;
-    other.m_data = nullptr;
+    takeStorage(other);
     return *this;
 }
 
@@ -132,6 +112,24 @@ void VectorX<T>::releaseHeap()
 {
     if (m_data != nullptr && !isInline())
         delete[] m_data;
+}
+
+// Inline elements are copied, a heap block changes owner; 'other' is left empty. m_size is set
+// by the caller.
+template <typename T>
+void VectorX<T>::takeStorage(VectorX& other) noexcept
+{
+    if (other.m_size <= 4)
+    {
+        std::copy(std::begin(other.m_array), std::end(other.m_array), m_array);
+        m_data = m_array;
+    }
+    else
+    {
+        m_data = other.m_data;
+    }
+    other.m_size = 0;
+    other.m_data = nullptr;
 }
 
 template <typename T>

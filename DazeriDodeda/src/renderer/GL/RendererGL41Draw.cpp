@@ -11,6 +11,27 @@
 
 namespace dazeridodeda
 {
+namespace
+{
+// Without a sampler the texture's own parameters apply.
+void useSampler(SamplerGL* sampler, unsigned unit)
+{
+  if (sampler)
+    sampler->use(unit);
+  else
+    glBindSampler(unit, 0);
+}
+
+// Without a known texture every target of the unit is cleared.
+void unbindTextureAndSampler(TextureGL* texture, unsigned unit)
+{
+  if (texture)
+    texture->unbind(unit);
+  else
+    TextureGL::unbindAllTargets(unit);
+  glBindSampler(unit, 0);
+}
+} // namespace
 
 // State set-up.
 
@@ -61,10 +82,7 @@ void RendererGL41::setupTextures(const TextureSamplerProperties& texProperties)
       continue;
     if (std::shared_ptr<TextureGL> texture = m_textureResources.get(texProperties.textures[unit]))
       texture->use(unit);
-    if (std::shared_ptr<SamplerGL> sampler = m_samplerResources.get(texProperties.samplers[unit]))
-      sampler->use(unit);
-    else
-      glBindSampler(unit, 0);
+    useSampler(m_samplerResources.get(texProperties.samplers[unit]).get(), unit);
   }
   glActiveTexture(GL_TEXTURE0);
 }
@@ -76,11 +94,7 @@ void RendererGL41::unbindTextures(const TextureSamplerProperties& texProperties)
   {
     if (!(texProperties.enabledMask & (1u << unit)))
       continue;
-    if (std::shared_ptr<TextureGL> texture = m_textureResources.get(texProperties.textures[unit]))
-      texture->unbind(unit);
-    else
-      TextureGL::unbindAllTargets(unit);
-    glBindSampler(unit, 0);
+    unbindTextureAndSampler(m_textureResources.get(texProperties.textures[unit]).get(), unit);
   }
   glActiveTexture(GL_TEXTURE0);
 }
@@ -106,21 +120,22 @@ void RendererGL41::setupTexturesDifferential(const TextureSamplerProperties& tex
       }
       if (texture)
         texture->use(unit);
-      if (std::shared_ptr<SamplerGL> sampler = m_samplerResources.get(texProperties.samplers[unit]))
-        sampler->use(unit);
-      else
-        glBindSampler(unit, 0);
+      useSampler(m_samplerResources.get(texProperties.samplers[unit]).get(), unit);
     }
     else if (alreadyEnabled)
-    {
-      if (currentTexture)
-        currentTexture->unbind(unit);
-      else
-        TextureGL::unbindAllTargets(unit);
-      glBindSampler(unit, 0);
-    }
+      unbindTextureAndSampler(currentTexture.get(), unit);
   }
   glActiveTexture(GL_TEXTURE0);
+}
+
+unsigned RendererGL41::bindShaderBuffer(ShaderBufferGL* buffer, const ShaderProgramGL* program, unsigned bindingPoint)
+{
+  if (!buffer)
+    return bindingPoint;
+  buffer->bind(bindingPoint);
+  if (program)
+    program->setShaderBufferBlockBinding(buffer, bindingPoint);
+  return bindingPoint + 1;
 }
 
 unsigned RendererGL41::bindShaderBuffers(const ShaderStateCoreProperties& shaderState)
@@ -128,15 +143,7 @@ unsigned RendererGL41::bindShaderBuffers(const ShaderStateCoreProperties& shader
   std::shared_ptr<ShaderProgramGL> program = m_shaderProgramResources.get(shaderState.shaderProgram);
   unsigned bindingPoint = 0;
   for (const ShaderBufferHandle& handle : shaderState.shaderBuffers)
-  {
-    std::shared_ptr<ShaderBufferGL> buffer = m_shaderBufferResources.get(handle);
-    if (!buffer)
-      continue;
-    buffer->bind(bindingPoint);
-    if (program)
-      program->setShaderBufferBlockBinding(buffer.get(), bindingPoint);
-    ++bindingPoint;
-  }
+    bindingPoint = bindShaderBuffer(m_shaderBufferResources.get(handle).get(), program.get(), bindingPoint);
   return bindingPoint;
 }
 
@@ -148,15 +155,7 @@ unsigned RendererGL41::bindShaderBuffers(Batch& batch, const ShaderProgramGL* pr
   if (!set)
     return bindingPoint;
   for (const ShaderBufferHandle& handle : set->shaderStateBuffers)
-  {
-    std::shared_ptr<ShaderBufferGL> buffer = m_shaderBufferResources.get(handle);
-    if (!buffer)
-      continue;
-    buffer->bind(bindingPoint);
-    if (program)
-      program->setShaderBufferBlockBinding(buffer.get(), bindingPoint);
-    ++bindingPoint;
-  }
+    bindingPoint = bindShaderBuffer(m_shaderBufferResources.get(handle).get(), program, bindingPoint);
   return bindingPoint;
 }
 

@@ -30,6 +30,16 @@ size_t componentSize(const VertexBufferProperties& properties)
 {
   return static_cast<size_t>(properties.attribComponentsCount) * properties.attribType.getSize();
 }
+
+// A view of type 'View' over 'buffer', registered in 'views' under 'handle'.
+template <typename View, typename Handle, typename Views, typename Properties>
+Handle createView(const Handle& handle, Views& views, const Properties& properties, BufferGL* buffer)
+{
+  auto view = std::make_shared<View>();
+  views.set(handle, view);
+  view->create(properties, buffer);
+  return handle;
+}
 } // namespace
 
 // Internal buffers, made and released at once on the executing thread.
@@ -49,29 +59,20 @@ BufferHandle RendererGL41::createInternalBuffer(intptr_t size, const void* data)
 
 VertexBufferHandle RendererGL41::createInternalVertexBuffer(const VertexBufferProperties& properties)
 {
-  const VertexBufferHandle handle = allocateVertexBufferHandle();
-  auto view = std::make_shared<VertexBufferGL>();
-  m_vertexBufferResources.set(handle, view);
-  view->create(properties, m_bufferResources.get(properties.bufferHandle).get());
-  return handle;
+  return createView<VertexBufferGL>(allocateVertexBufferHandle(), m_vertexBufferResources, properties,
+                          m_bufferResources.get(properties.bufferHandle).get());
 }
 
 IndexBufferHandle RendererGL41::createInternalIndexBuffer(const IndexBufferProperties& properties)
 {
-  const IndexBufferHandle handle = allocateIndexBufferHandle();
-  auto view = std::make_shared<IndexBufferGL>();
-  m_indexBufferResources.set(handle, view);
-  view->create(properties, m_bufferResources.get(properties.bufferHandle).get());
-  return handle;
+  return createView<IndexBufferGL>(allocateIndexBufferHandle(), m_indexBufferResources, properties,
+                          m_bufferResources.get(properties.bufferHandle).get());
 }
 
 ShaderBufferHandle RendererGL41::createInternalShaderBuffer(const ShaderBufferProperties& properties)
 {
-  const ShaderBufferHandle handle = allocateShaderBufferHandle();
-  auto view = std::make_shared<ShaderBufferGL>();
-  m_shaderBufferResources.set(handle, view);
-  view->create(properties, m_bufferResources.get(properties.bufferHandle).get());
-  return handle;
+  return createView<ShaderBufferGL>(allocateShaderBufferHandle(), m_shaderBufferResources, properties,
+                          m_bufferResources.get(properties.bufferHandle).get());
 }
 
 void RendererGL41::destroyInternalBuffer(const BufferHandle& handle)

@@ -254,16 +254,9 @@ unsigned RendererGL46::bindShaderBuffers(Batch& batch, const ShaderProgramGL* pr
     std::shared_ptr<ShaderBufferGL> merged = m_shaderBufferResources.get(batch.m_mergedShaderBufferHandle[slot]);
     if (!merged)
       continue;
-    for (const std::shared_ptr<ShaderBufferGL>& buffer :
-         {m_shaderBufferResources.get(batch.m_indirectShaderBuffer[slot]), merged})
-    {
-      if (!buffer)
-        continue;
-      buffer->bind(bindingPoint);
-      if (program)
-        program->setShaderBufferBlockBinding(buffer.get(), bindingPoint);
-      ++bindingPoint;
-    }
+    bindingPoint = bindShaderBuffer(m_shaderBufferResources.get(batch.m_indirectShaderBuffer[slot]).get(), program,
+                                    bindingPoint);
+    bindingPoint = bindShaderBuffer(merged.get(), program, bindingPoint);
   }
   return bindingPoint;
 }

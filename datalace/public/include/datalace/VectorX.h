@@ -82,6 +82,7 @@ public:
 private:
     void allocateFor(size_t size);
     void releaseHeap();
+    void takeStorage(VectorX& other) noexcept;
     bool isInline() const { return m_data == m_array; }
 
     size_t m_size;

@@ -99,6 +99,8 @@ public:
   void setupTexturesDifferential(const TextureSamplerProperties& texProperties);
   // Binds the state's shader buffers from binding point 0; returns the next free point.
   unsigned bindShaderBuffers(const ShaderStateCoreProperties& shaderState);
+  // Binds 'buffer', when there is one, at 'bindingPoint' and in the program; returns the next free point.
+  static unsigned bindShaderBuffer(ShaderBufferGL* buffer, const ShaderProgramGL* program, unsigned bindingPoint);
   // Binds the shader-state buffers of the batch's first set from 'bindingPoint' on.
   virtual unsigned bindShaderBuffers(Batch& batch, const ShaderProgramGL* program, unsigned bindingPoint);
   void enablePrimitiveRestart(bool enable, uint32_t restartIndex);
