@@ -5,7 +5,6 @@
 #include <cstring>
 
 SoType SoSFImage::s_classTypeId;
-SoType SoSFBufferObject::s_classTypeId;
 
 void SoSFImage::initClass()
 {
@@ -111,43 +110,18 @@ void SoSFImage::writeValue(SoOutput* out) const
 
 // Buffer object.
 
-void SoSFBufferObject::initClass()
-{
-  if (s_classTypeId.isBad())
-    s_classTypeId = quillon::registerFieldType(SoSField::getClassTypeId(), "SFBufferObject", &createInstance);
-}
-
-void SoSFBufferObject::exitClass()
-{
-  SoType::removeType("SFBufferObject");
-  s_classTypeId = SoType::badType();
-}
-
-SoSFBufferObject::~SoSFBufferObject()
-{
-  if (m_value)
-    m_value->unref();
-}
-
-void SoSFBufferObject::setValue(SoBufferObject* buffer)
+template <>
+void SoFieldReference<SoBufferObject>::attach(SoField*, SoBufferObject* buffer)
 {
   if (buffer)
     buffer->ref();
-  if (m_value)
-    m_value->unref();
-  m_value = buffer;
-  valueChanged();
 }
 
-SbBool SoSFBufferObject::isSame(const SoField& other) const
+template <>
+void SoFieldReference<SoBufferObject>::detach(SoField*, SoBufferObject* buffer)
 {
-  return other.getTypeId() == getTypeId() && static_cast<const SoSFBufferObject&>(other).m_value == m_value;
-}
-
-void SoSFBufferObject::copyFrom(const SoField& other)
-{
-  if (other.isOfType(getClassTypeId()))
-    setValue(static_cast<const SoSFBufferObject&>(other).m_value);
+  if (buffer)
+    buffer->unref();
 }
 
 SbBool SoSFBufferObject::readValue(SoInput* in)

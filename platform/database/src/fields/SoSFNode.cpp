@@ -4,9 +4,7 @@
 
 #include "../io/SoSceneReader.h"
 
-SoType SoSFNode::s_classTypeId;
 SoType SoMFNode::s_classTypeId;
-SoType SoSFFieldContainer::s_classTypeId;
 
 namespace quillon
 {
@@ -58,59 +56,38 @@ void SoBaseFieldValue::writeObject(SoOutput* out, const SoFieldContainer* object
 
 using quillon::SoBaseFieldValue;
 
+template <>
+void SoFieldReference<SoNode>::attach(SoField* field, SoNode* node)
+{
+  SoBaseFieldValue::attach(field, node);
+}
+
+template <>
+void SoFieldReference<SoNode>::detach(SoField* field, SoNode* node)
+{
+  SoBaseFieldValue::detach(field, node);
+}
+
+template <>
+void SoFieldReference<SoFieldContainer>::attach(SoField* field, SoFieldContainer* object)
+{
+  SoBaseFieldValue::attach(field, object);
+}
+
+template <>
+void SoFieldReference<SoFieldContainer>::detach(SoField* field, SoFieldContainer* object)
+{
+  SoBaseFieldValue::detach(field, object);
+}
+
 // Single node.
-
-void SoSFNode::initClass()
-{
-  if (s_classTypeId.isBad())
-    s_classTypeId = quillon::registerFieldType(SoSField::getClassTypeId(), "SFNode", &createInstance);
-}
-
-void SoSFNode::exitClass()
-{
-  SoType::removeType("SFNode");
-  s_classTypeId = SoType::badType();
-}
-
-SoSFNode::~SoSFNode()
-{
-  SoBaseFieldValue::detach(this, m_value);
-}
-
-void SoSFNode::setValue(SoNode* node)
-{
-  if (node != m_value)
-  {
-    SoBaseFieldValue::attach(this, node);
-    SoBaseFieldValue::detach(this, m_value);
-    m_value = node;
-  }
-  valueChanged();
-}
-
-SbBool SoSFNode::isSame(const SoField& other) const
-{
-  return other.getTypeId() == getTypeId() && static_cast<const SoSFNode&>(other).m_value == m_value;
-}
-
-void SoSFNode::copyFrom(const SoField& other)
-{
-  if (other.isOfType(getClassTypeId()))
-    setValue(static_cast<const SoSFNode&>(other).m_value);
-}
 
 SbBool SoSFNode::readValue(SoInput* in)
 {
   SoFieldContainer* object = nullptr;
   if (!SoBaseFieldValue::readObject(in, object, SoNode::getClassTypeId()))
     return FALSE;
-  auto* node = static_cast<SoNode*>(object);
-  if (node != m_value)
-  {
-    SoBaseFieldValue::attach(this, node);
-    SoBaseFieldValue::detach(this, m_value);
-    m_value = node;
-  }
+  replace(static_cast<SoNode*>(object));
   return TRUE;
 }
 
@@ -252,56 +229,12 @@ void SoMFNode::write1Value(SoOutput* out, int index) const
 
 // Field container.
 
-void SoSFFieldContainer::initClass()
-{
-  if (s_classTypeId.isBad())
-    s_classTypeId = quillon::registerFieldType(SoSField::getClassTypeId(), "SFFieldContainer", &createInstance);
-}
-
-void SoSFFieldContainer::exitClass()
-{
-  SoType::removeType("SFFieldContainer");
-  s_classTypeId = SoType::badType();
-}
-
-SoSFFieldContainer::~SoSFFieldContainer()
-{
-  SoBaseFieldValue::detach(this, m_value);
-}
-
-void SoSFFieldContainer::setValue(SoFieldContainer* object)
-{
-  if (object != m_value)
-  {
-    SoBaseFieldValue::attach(this, object);
-    SoBaseFieldValue::detach(this, m_value);
-    m_value = object;
-  }
-  valueChanged();
-}
-
-SbBool SoSFFieldContainer::isSame(const SoField& other) const
-{
-  return other.getTypeId() == getTypeId() && static_cast<const SoSFFieldContainer&>(other).m_value == m_value;
-}
-
-void SoSFFieldContainer::copyFrom(const SoField& other)
-{
-  if (other.isOfType(getClassTypeId()))
-    setValue(static_cast<const SoSFFieldContainer&>(other).m_value);
-}
-
 SbBool SoSFFieldContainer::readValue(SoInput* in)
 {
   SoFieldContainer* object = nullptr;
   if (!SoBaseFieldValue::readObject(in, object, SoFieldContainer::getClassTypeId()))
     return FALSE;
-  if (object != m_value)
-  {
-    SoBaseFieldValue::attach(this, object);
-    SoBaseFieldValue::detach(this, m_value);
-    m_value = object;
-  }
+  replace(object);
   return TRUE;
 }
 

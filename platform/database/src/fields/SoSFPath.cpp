@@ -6,34 +6,18 @@
 
 #include "../io/SoSceneReader.h"
 
-SoType SoSFPath::s_classTypeId;
-
-void SoSFPath::initClass()
-{
-  if (s_classTypeId.isBad())
-    s_classTypeId = quillon::registerFieldType(SoSField::getClassTypeId(), "SFPath", &createInstance);
-}
-
-void SoSFPath::exitClass()
-{
-  SoType::removeType("SFPath");
-  s_classTypeId = SoType::badType();
-}
-
-SoSFPath::~SoSFPath()
-{
-  if (m_value)
-    m_value->unref();
-}
-
-void SoSFPath::setValue(SoPath* path)
+template <>
+void SoFieldReference<SoPath>::attach(SoField*, SoPath* path)
 {
   if (path)
     path->ref();
-  if (m_value)
-    m_value->unref();
-  m_value = path;
-  valueChanged();
+}
+
+template <>
+void SoFieldReference<SoPath>::detach(SoField*, SoPath* path)
+{
+  if (path)
+    path->unref();
 }
 
 SbBool SoSFPath::isSame(const SoField& other) const
@@ -42,12 +26,6 @@ SbBool SoSFPath::isSame(const SoField& other) const
     return FALSE;
   const SoPath* o = static_cast<const SoSFPath&>(other).m_value;
   return o == m_value || (o && m_value && *o == *m_value);
-}
-
-void SoSFPath::copyFrom(const SoField& other)
-{
-  if (other.isOfType(getClassTypeId()))
-    setValue(static_cast<const SoSFPath&>(other).m_value);
 }
 
 SbBool SoSFPath::readValue(SoInput* in)
@@ -82,10 +60,7 @@ SbBool SoSFPath::readValue(SoInput* in)
   }
   if (!in->read(c) || c != '}')
     return FALSE;
-  if (m_value)
-    m_value->unref();
-  m_value = path.ptr();
-  m_value->ref();
+  replace(path.ptr());
   return TRUE;
 }
 

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <string>
 
+#include "../nodes/SoNodeClassSource.h"
+
 SO_NODE_SOURCE(SoBaseKit)
 SoNodekitCatalog* SoBaseKit::nodekitCatalog = nullptr;
 const SoNodekitCatalog** SoBaseKit::parentNodekitCatalogPtr = nullptr;
@@ -364,12 +366,7 @@ SbBool SoBaseKit::setUpConnections(SbBool onOff, SbBool doItAlways)
 
 void SoBaseKit::doAction(SoAction* action)
 {
-  int numIndices;
-  const int* indices;
-  if (action->getPathCode(numIndices, indices) == SoAction::IN_PATH)
-    m_children->traverse(action, 0, indices[numIndices - 1]);
-  else
-    m_children->traverse(action);
+  quillon::traverseChildren(action, m_children);
 }
 
 void SoBaseKit::GLRender(SoGLRenderAction* action) { doAction(action); }
@@ -381,10 +378,7 @@ void SoBaseKit::getPrimitiveCount(SoGetPrimitiveCountAction* action) { doAction(
 
 void SoBaseKit::getMatrix(SoGetMatrixAction* action)
 {
-  int numIndices;
-  const int* indices;
-  if (action->getPathCode(numIndices, indices) == SoAction::IN_PATH)
-    m_children->traverse(action, 0, indices[numIndices - 1]);
+  quillon::traverseChildrenOnPath(action, m_children);
 }
 
 void SoBaseKit::search(SoSearchAction* action)

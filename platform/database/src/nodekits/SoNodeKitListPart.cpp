@@ -6,18 +6,10 @@
 #include <Quillon/actions/SoSearchAction.h>
 #include <Quillon/nodekits/SoNodeKitListPart.h>
 
+#include "../nodes/SoNodeClassSource.h"
+
 SO_NODE_SOURCE(SoNodeKitListPart)
-
-void SoNodeKitListPart::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoNodeKitListPart, SoNode, "Node");
-}
-
-void SoNodeKitListPart::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoNodeKitListPart);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoNodeKitListPart, SoNode, "Node")
 
 SoNodeKitListPart::SoNodeKitListPart() : m_children(new SoChildList(this))
 {
@@ -83,12 +75,7 @@ void SoNodeKitListPart::removeChild(int index) { m_container->removeChild(index)
 
 void SoNodeKitListPart::doAction(SoAction* action)
 {
-  int numIndices;
-  const int* indices;
-  if (action->getPathCode(numIndices, indices) == SoAction::IN_PATH)
-    m_children->traverse(action, 0, indices[numIndices - 1]);
-  else
-    m_children->traverse(action);
+  quillon::traverseChildren(action, m_children);
 }
 
 void SoNodeKitListPart::GLRender(SoGLRenderAction* action) { doAction(action); }

@@ -17,6 +17,8 @@
 
 #include "../io/SoSceneReader.h"
 
+#include "SoNodeClassSource.h"
+
 SO_NODE_SOURCE(SoGroup)
 SO_NODE_SOURCE(SoSeparator)
 SO_NODE_SOURCE(SoAnnotation)
@@ -25,16 +27,7 @@ SO_NODE_SOURCE(SoSwitch)
 
 // Group.
 
-void SoGroup::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoGroup, SoNode, "Node");
-}
-
-void SoGroup::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoGroup);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoGroup, SoNode, "Node")
 
 SoGroup::SoGroup() : m_children(new SoChildList(this))
 {
@@ -101,12 +94,7 @@ void SoGroup::replaceChild(int index, SoNode* newChild)
 
 void SoGroup::doAction(SoAction* action)
 {
-  int numIndices;
-  const int* indices;
-  if (action->getPathCode(numIndices, indices) == SoAction::IN_PATH)
-    m_children->traverse(action, 0, indices[numIndices - 1]);
-  else
-    m_children->traverse(action);
+  quillon::traverseChildren(action, m_children);
 }
 
 void SoGroup::GLRender(SoGLRenderAction* action) { doAction(action); }
@@ -115,10 +103,7 @@ void SoGroup::getBoundingBox(SoGetBoundingBoxAction* action) { doAction(action);
 void SoGroup::getMatrix(SoGetMatrixAction* action)
 {
   // Only the part of the path leading down matters.
-  int numIndices;
-  const int* indices;
-  if (action->getPathCode(numIndices, indices) == SoAction::IN_PATH)
-    m_children->traverse(action, 0, indices[numIndices - 1]);
+  quillon::traverseChildrenOnPath(action, m_children);
 }
 void SoGroup::handleEvent(SoHandleEventAction* action) { doAction(action); }
 void SoGroup::pick(SoPickAction* action) { doAction(action); }
@@ -176,16 +161,7 @@ SbBool SoGroup::readChildren(SoInput* in)
 
 // Separator.
 
-void SoSeparator::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoSeparator, SoGroup, "Group");
-}
-
-void SoSeparator::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoSeparator);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoSeparator, SoGroup, "Group")
 
 SoSeparator::SoSeparator()
 {
@@ -230,22 +206,10 @@ void SoSeparator::getPrimitiveCount(SoGetPrimitiveCountAction* action) { doActio
 void SoSeparator::getMatrix(SoGetMatrixAction* action)
 {
   // The separator's transforms count only when the path goes through it.
-  int numIndices;
-  const int* indices;
-  if (action->getPathCode(numIndices, indices) == SoAction::IN_PATH)
-    getChildren()->traverse(action, 0, indices[numIndices - 1]);
+  quillon::traverseChildrenOnPath(action, getChildren());
 }
 
-void SoAnnotation::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoAnnotation, SoSeparator, "Separator");
-}
-
-void SoAnnotation::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoAnnotation);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoAnnotation, SoSeparator, "Separator")
 
 SoAnnotation::SoAnnotation()
 {
@@ -254,16 +218,7 @@ SoAnnotation::SoAnnotation()
 
 // Transform separator.
 
-void SoTransformSeparator::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoTransformSeparator, SoGroup, "Group");
-}
-
-void SoTransformSeparator::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoTransformSeparator);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoTransformSeparator, SoGroup, "Group")
 
 SoTransformSeparator::SoTransformSeparator()
 {
@@ -287,16 +242,7 @@ void SoTransformSeparator::rayPick(SoRayPickAction* action) { doAction(action); 
 
 // Switch.
 
-void SoSwitch::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoSwitch, SoGroup, "Group");
-}
-
-void SoSwitch::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoSwitch);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoSwitch, SoGroup, "Group")
 
 SoSwitch::SoSwitch()
 {

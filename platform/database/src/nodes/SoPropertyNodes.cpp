@@ -4,12 +4,14 @@
 #include <Quillon/elements/SoPropertyElements.h>
 #include <Quillon/nodes/SoPropertyNodes.h>
 
+#include "SoNodeClassSource.h"
+
 // The traversals that carry these properties all go through doAction.
 #define QLN_PROPERTY_TRAVERSALS(className)                                                                             \
-  void className::GLRender(SoGLRenderAction* action) { doAction(action); }                                             \
-  void className::callback(SoCallbackAction* action) { doAction(action); }                                             \
-  void className::pick(SoPickAction* action) { doAction(action); }                                                     \
-  void className::rayPick(SoRayPickAction* action) { doAction(action); }
+  QLN_FORWARD_TO_DO_ACTION(className, GLRender, SoGLRenderAction)                                                      \
+  QLN_FORWARD_TO_DO_ACTION(className, callback, SoCallbackAction)                                                      \
+  QLN_FORWARD_TO_DO_ACTION(className, pick, SoPickAction)                                                              \
+  QLN_FORWARD_TO_DO_ACTION(className, rayPick, SoRayPickAction)
 
 QLN_PROPERTY_TRAVERSALS(SoMaterial)
 QLN_PROPERTY_TRAVERSALS(SoBaseColor)
@@ -80,17 +82,7 @@ void SoFont::doAction(SoAction* action)
 }
 
 SO_NODE_SOURCE(SoMaterial)
-
-void SoMaterial::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoMaterial, SoNode, "Node");
-}
-
-void SoMaterial::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoMaterial);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoMaterial, SoNode, "Node")
 
 SoMaterial::SoMaterial()
 {
@@ -104,17 +96,7 @@ SoMaterial::SoMaterial()
 }
 
 SO_NODE_SOURCE(SoBaseColor)
-
-void SoBaseColor::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoBaseColor, SoNode, "Node");
-}
-
-void SoBaseColor::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoBaseColor);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoBaseColor, SoNode, "Node")
 
 SoBaseColor::SoBaseColor()
 {
@@ -123,17 +105,7 @@ SoBaseColor::SoBaseColor()
 }
 
 SO_NODE_SOURCE(SoDrawStyle)
-
-void SoDrawStyle::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoDrawStyle, SoNode, "Node");
-}
-
-void SoDrawStyle::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoDrawStyle);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoDrawStyle, SoNode, "Node")
 
 SoDrawStyle::SoDrawStyle()
 {
@@ -151,17 +123,7 @@ SoDrawStyle::SoDrawStyle()
 }
 
 SO_NODE_SOURCE(SoShapeHints)
-
-void SoShapeHints::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoShapeHints, SoNode, "Node");
-}
-
-void SoShapeHints::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoShapeHints);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoShapeHints, SoNode, "Node")
 
 SoShapeHints::SoShapeHints()
 {
@@ -183,17 +145,7 @@ SoShapeHints::SoShapeHints()
 }
 
 SO_NODE_SOURCE(SoPickStyle)
-
-void SoPickStyle::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoPickStyle, SoNode, "Node");
-}
-
-void SoPickStyle::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoPickStyle);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoPickStyle, SoNode, "Node")
 
 SoPickStyle::SoPickStyle()
 {
@@ -206,71 +158,29 @@ SoPickStyle::SoPickStyle()
 }
 
 SO_NODE_SOURCE(SoMaterialBinding)
-
-void SoMaterialBinding::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoMaterialBinding, SoNode, "Node");
-}
-
-void SoMaterialBinding::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoMaterialBinding);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoMaterialBinding, SoNode, "Node")
 
 SoMaterialBinding::SoMaterialBinding()
 {
   SO_NODE_CONSTRUCTOR(SoMaterialBinding);
   SO_NODE_ADD_FIELD(value, (OVERALL));
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, OVERALL);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_PART);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_PART_INDEXED);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_FACE);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_FACE_INDEXED);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_VERTEX);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_VERTEX_INDEXED);
+  QLN_DEFINE_BINDING_ENUM_VALUES();
   SO_NODE_SET_SF_ENUM_TYPE(value, Binding);
 }
 
 SO_NODE_SOURCE(SoNormalBinding)
-
-void SoNormalBinding::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoNormalBinding, SoNode, "Node");
-}
-
-void SoNormalBinding::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoNormalBinding);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoNormalBinding, SoNode, "Node")
 
 SoNormalBinding::SoNormalBinding()
 {
   SO_NODE_CONSTRUCTOR(SoNormalBinding);
   SO_NODE_ADD_FIELD(value, (PER_VERTEX_INDEXED));
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, OVERALL);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_PART);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_PART_INDEXED);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_FACE);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_FACE_INDEXED);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_VERTEX);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_VERTEX_INDEXED);
+  QLN_DEFINE_BINDING_ENUM_VALUES();
   SO_NODE_SET_SF_ENUM_TYPE(value, Binding);
 }
 
 SO_NODE_SOURCE(SoLightModel)
-
-void SoLightModel::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoLightModel, SoNode, "Node");
-}
-
-void SoLightModel::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoLightModel);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoLightModel, SoNode, "Node")
 
 SoLightModel::SoLightModel()
 {
@@ -282,17 +192,7 @@ SoLightModel::SoLightModel()
 }
 
 SO_NODE_SOURCE(SoFont)
-
-void SoFont::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoFont, SoNode, "Node");
-}
-
-void SoFont::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoFont);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoFont, SoNode, "Node")
 
 SoFont::SoFont()
 {
@@ -302,17 +202,7 @@ SoFont::SoFont()
 }
 
 SO_NODE_SOURCE(SoNormal)
-
-void SoNormal::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoNormal, SoNode, "Node");
-}
-
-void SoNormal::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoNormal);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoNormal, SoNode, "Node")
 
 SoNormal::SoNormal()
 {
@@ -323,17 +213,7 @@ SoNormal::SoNormal()
 }
 
 SO_NODE_SOURCE(SoPolygonOffset)
-
-void SoPolygonOffset::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoPolygonOffset, SoNode, "Node");
-}
-
-void SoPolygonOffset::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoPolygonOffset);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoPolygonOffset, SoNode, "Node")
 
 SoPolygonOffset::SoPolygonOffset()
 {
@@ -349,17 +229,7 @@ SoPolygonOffset::SoPolygonOffset()
 }
 
 SO_NODE_SOURCE(SoTextureUnit)
-
-void SoTextureUnit::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoTextureUnit, SoNode, "Node");
-}
-
-void SoTextureUnit::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoTextureUnit);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoTextureUnit, SoNode, "Node")
 
 SoTextureUnit::SoTextureUnit()
 {

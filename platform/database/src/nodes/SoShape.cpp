@@ -14,6 +14,8 @@
 #include <Quillon/nodes/SoFaceSet.h>
 #include <Quillon/nodes/SoIndexedFaceSet.h>
 
+#include "SoNodeClassSource.h"
+
 SO_NODE_ABSTRACT_SOURCE(SoShape)
 SO_NODE_ABSTRACT_SOURCE(SoVertexShape)
 SO_NODE_ABSTRACT_SOURCE(SoNonIndexedShape)
@@ -29,16 +31,7 @@ SO_NODE_SOURCE(SoIndexedTriangleStripSet)
 
 // Shape.
 
-void SoShape::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_ABSTRACT_CLASS(SoShape, SoNode, "Node");
-}
-
-void SoShape::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoShape);
-}
+QLN_ABSTRACT_NODE_CLASS_FUNCTIONS(SoShape, SoNode, "Node")
 
 SoShape::SoShape()
 {
@@ -254,16 +247,7 @@ void SoShape::emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, 
 
 // Vertex property.
 
-void SoVertexProperty::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_CLASS(SoVertexProperty, SoNode, "Node");
-}
-
-void SoVertexProperty::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoVertexProperty);
-}
+QLN_NODE_CLASS_FUNCTIONS(SoVertexProperty, SoNode, "Node")
 
 SoVertexProperty::SoVertexProperty()
 {
@@ -282,13 +266,7 @@ SoVertexProperty::SoVertexProperty()
   normal.setDefault(TRUE);
   texCoord.setDefault(TRUE);
   orderedRGBA.setDefault(TRUE);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, OVERALL);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_PART);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_PART_INDEXED);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_FACE);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_FACE_INDEXED);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_VERTEX);
-  SO_NODE_DEFINE_ENUM_VALUE(Binding, PER_VERTEX_INDEXED);
+  QLN_DEFINE_BINDING_ENUM_VALUES();
   SO_NODE_SET_SF_ENUM_TYPE(materialBinding, Binding);
   SO_NODE_SET_SF_ENUM_TYPE(normalBinding, Binding);
 }
@@ -305,16 +283,7 @@ void SoVertexProperty::rayPick(SoRayPickAction* action) { doAction(action); }
 
 // Vertex shapes.
 
-void SoVertexShape::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_ABSTRACT_CLASS(SoVertexShape, SoShape, "Shape");
-}
-
-void SoVertexShape::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoVertexShape);
-}
+QLN_ABSTRACT_NODE_CLASS_FUNCTIONS(SoVertexShape, SoShape, "Shape")
 
 SoVertexShape::SoVertexShape()
 {
@@ -363,16 +332,7 @@ void SoVertexShape::boxOfCoordinates(SoAction* action, const int32_t* indices, i
   center = count ? sum / static_cast<float>(count) : SbVec3f(0.f, 0.f, 0.f);
 }
 
-void SoNonIndexedShape::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_ABSTRACT_CLASS(SoNonIndexedShape, SoVertexShape, "VertexShape");
-}
-
-void SoNonIndexedShape::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoNonIndexedShape);
-}
+QLN_ABSTRACT_NODE_CLASS_FUNCTIONS(SoNonIndexedShape, SoVertexShape, "VertexShape")
 
 SoNonIndexedShape::SoNonIndexedShape()
 {
@@ -405,16 +365,7 @@ std::vector<int> SoNonIndexedShape::resolveCounts(const SoMFInt32& counts, int n
   return result;
 }
 
-void SoIndexedShape::initClass()
-{
-  if (classTypeId.isBad())
-    SO_NODE_INIT_ABSTRACT_CLASS(SoIndexedShape, SoVertexShape, "VertexShape");
-}
-
-void SoIndexedShape::exitClass()
-{
-  SO_NODE_EXIT_CLASS(SoIndexedShape);
-}
+QLN_ABSTRACT_NODE_CLASS_FUNCTIONS(SoIndexedShape, SoVertexShape, "VertexShape")
 
 SoIndexedShape::SoIndexedShape()
 {
@@ -464,21 +415,13 @@ std::vector<std::vector<int32_t>> SoIndexedShape::getIndexRuns(int numCoords, co
 
 // Non-indexed shapes.
 
-#define QLN_SHAPE_CLASS_FUNCTIONS(className, parentClass, parentName)                                                  \
-  void className::initClass()                                                                                          \
-  {                                                                                                                    \
-    if (classTypeId.isBad())                                                                                           \
-      SO_NODE_INIT_CLASS(className, parentClass, parentName);                                                          \
-  }                                                                                                                    \
-  void className::exitClass() { SO_NODE_EXIT_CLASS(className); }
-
-QLN_SHAPE_CLASS_FUNCTIONS(SoFaceSet, SoNonIndexedShape, "NonIndexedShape")
-QLN_SHAPE_CLASS_FUNCTIONS(SoTriangleSet, SoNonIndexedShape, "NonIndexedShape")
-QLN_SHAPE_CLASS_FUNCTIONS(SoLineSet, SoNonIndexedShape, "NonIndexedShape")
-QLN_SHAPE_CLASS_FUNCTIONS(SoPointSet, SoNonIndexedShape, "NonIndexedShape")
-QLN_SHAPE_CLASS_FUNCTIONS(SoIndexedFaceSet, SoIndexedShape, "IndexedShape")
-QLN_SHAPE_CLASS_FUNCTIONS(SoIndexedLineSet, SoIndexedShape, "IndexedShape")
-QLN_SHAPE_CLASS_FUNCTIONS(SoIndexedTriangleStripSet, SoIndexedShape, "IndexedShape")
+QLN_NODE_CLASS_FUNCTIONS(SoFaceSet, SoNonIndexedShape, "NonIndexedShape")
+QLN_NODE_CLASS_FUNCTIONS(SoTriangleSet, SoNonIndexedShape, "NonIndexedShape")
+QLN_NODE_CLASS_FUNCTIONS(SoLineSet, SoNonIndexedShape, "NonIndexedShape")
+QLN_NODE_CLASS_FUNCTIONS(SoPointSet, SoNonIndexedShape, "NonIndexedShape")
+QLN_NODE_CLASS_FUNCTIONS(SoIndexedFaceSet, SoIndexedShape, "IndexedShape")
+QLN_NODE_CLASS_FUNCTIONS(SoIndexedLineSet, SoIndexedShape, "IndexedShape")
+QLN_NODE_CLASS_FUNCTIONS(SoIndexedTriangleStripSet, SoIndexedShape, "IndexedShape")
 
 SoFaceSet::SoFaceSet()
 {

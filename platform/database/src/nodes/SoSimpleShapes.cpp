@@ -4,25 +4,19 @@
 
 #include <cmath>
 
+#include "SoNodeClassSource.h"
+
 SO_NODE_SOURCE(SoCube)
 SO_NODE_SOURCE(SoCone)
 SO_NODE_SOURCE(SoCylinder)
 SO_NODE_SOURCE(SoSphere)
 SO_NODE_SOURCE(SoText2)
 
-#define QLN_SIMPLE_SHAPE_CLASS_FUNCTIONS(className)                                                                    \
-  void className::initClass()                                                                                          \
-  {                                                                                                                    \
-    if (classTypeId.isBad())                                                                                           \
-      SO_NODE_INIT_CLASS(className, SoShape, "Shape");                                                                 \
-  }                                                                                                                    \
-  void className::exitClass() { SO_NODE_EXIT_CLASS(className); }
-
-QLN_SIMPLE_SHAPE_CLASS_FUNCTIONS(SoCube)
-QLN_SIMPLE_SHAPE_CLASS_FUNCTIONS(SoCone)
-QLN_SIMPLE_SHAPE_CLASS_FUNCTIONS(SoCylinder)
-QLN_SIMPLE_SHAPE_CLASS_FUNCTIONS(SoSphere)
-QLN_SIMPLE_SHAPE_CLASS_FUNCTIONS(SoText2)
+QLN_NODE_CLASS_FUNCTIONS(SoCube, SoShape, "Shape")
+QLN_NODE_CLASS_FUNCTIONS(SoCone, SoShape, "Shape")
+QLN_NODE_CLASS_FUNCTIONS(SoCylinder, SoShape, "Shape")
+QLN_NODE_CLASS_FUNCTIONS(SoSphere, SoShape, "Shape")
+QLN_NODE_CLASS_FUNCTIONS(SoText2, SoShape, "Shape")
 
 namespace
 {

@@ -19,6 +19,8 @@
 
 #include <cmath>
 
+#include "SoNodeClassSource.h"
+
 SO_NODE_ABSTRACT_SOURCE(SoTransformation)
 SO_NODE_SOURCE(SoTransform)
 SO_NODE_SOURCE(SoTranslation)
@@ -31,26 +33,6 @@ SO_NODE_ABSTRACT_SOURCE(SoCamera)
 SO_NODE_SOURCE(SoPerspectiveCamera)
 SO_NODE_SOURCE(SoOrthographicCamera)
 SO_NODE_SOURCE(SoCallback)
-
-#define QLN_NODE_CLASS_FUNCTIONS(className, parentClass, parentName)                                                   \
-  void className::initClass()                                                                                          \
-  {                                                                                                                    \
-    if (classTypeId.isBad())                                                                                           \
-      SO_NODE_INIT_CLASS(className, parentClass, parentName);                                                          \
-  }                                                                                                                    \
-  void className::exitClass() { SO_NODE_EXIT_CLASS(className); }
-
-#define QLN_ABSTRACT_NODE_CLASS_FUNCTIONS(className, parentClass, parentName)                                          \
-  void className::initClass()                                                                                          \
-  {                                                                                                                    \
-    if (classTypeId.isBad())                                                                                           \
-      SO_NODE_INIT_ABSTRACT_CLASS(className, parentClass, parentName);                                                 \
-  }                                                                                                                    \
-  void className::exitClass() { SO_NODE_EXIT_CLASS(className); }
-
-// Every traversal that carries state goes through doAction.
-#define QLN_FORWARD_TO_DO_ACTION(className, method, actionClass)                                                       \
-  void className::method(actionClass* action) { doAction(action); }
 
 QLN_ABSTRACT_NODE_CLASS_FUNCTIONS(SoTransformation, SoNode, "Node")
 QLN_NODE_CLASS_FUNCTIONS(SoTransform, SoTransformation, "Transformation")

@@ -1,32 +1,19 @@
 #pragma once
 #include <Quillon/SoBufferObject.h>
-#include <Quillon/fields/SoSubField.h>
+#include <Quillon/fields/SoSFReference.h>
+
+template <>
+void SoFieldReference<SoBufferObject>::attach(SoField* field, SoBufferObject* buffer);
+template <>
+void SoFieldReference<SoBufferObject>::detach(SoField* field, SoBufferObject* buffer);
 
 // Field holding a reference to a buffer object (not written to scene files).
-class SoSFBufferObject : public SoSField
+class SoSFBufferObject : public SoSFReferenceT<SoBufferObject, SoSFBufferObject>
 {
 public:
-  SoSFBufferObject() = default;
-  ~SoSFBufferObject() override;
-  static SoType getClassTypeId() { return s_classTypeId; }
-  SoType getTypeId() const override { return s_classTypeId; }
-  static void* createInstance() { return new SoSFBufferObject; }
-  static void initClass();
-  static void exitClass();
+  using SoSFReferenceT::operator=;
+  static void initClass() { initClassNamed("SFBufferObject"); }
 
-  SoBufferObject* getValue() const { return m_value; }
-  void setValue(SoBufferObject* buffer);
-  SoSFBufferObject& operator=(SoBufferObject* buffer)
-  {
-    setValue(buffer);
-    return *this;
-  }
-  SbBool isSame(const SoField& other) const override;
-  void copyFrom(const SoField& other) override;
   SbBool readValue(SoInput* in) override;
   void writeValue(SoOutput* out) const override;
-
-private:
-  static SoType s_classTypeId;
-  SoBufferObject* m_value = nullptr;
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include <Quillon/fields/SoSubField.h>
+#include <Quillon/fields/SoSFReference.h>
 
 class SoNode;
 class SoFieldContainer;
@@ -19,38 +19,30 @@ public:
 
 } // namespace quillon
 
+// Node and field-container references are audited, so that a change of the object notifies the field.
+template <>
+void SoFieldReference<SoNode>::attach(SoField* field, SoNode* node);
+template <>
+void SoFieldReference<SoNode>::detach(SoField* field, SoNode* node);
+template <>
+void SoFieldReference<SoFieldContainer>::attach(SoField* field, SoFieldContainer* object);
+template <>
+void SoFieldReference<SoFieldContainer>::detach(SoField* field, SoFieldContainer* object);
+
 // Field holding a node (or NULL).
-class SoSFNode : public SoSField
+class SoSFNode : public SoSFReferenceT<SoNode, SoSFNode>
 {
 public:
-  SoSFNode() = default;
-  ~SoSFNode() override;
-  static SoType getClassTypeId() { return s_classTypeId; }
-  SoType getTypeId() const override { return s_classTypeId; }
-  static void* createInstance() { return new SoSFNode; }
-  static void initClass();
-  static void exitClass();
-
-  SoNode* getValue() const { return m_value; }
-  void setValue(SoNode* node);
-  SoSFNode& operator=(SoNode* node)
-  {
-    setValue(node);
-    return *this;
-  }
+  using SoSFReferenceT::operator=;
   SoSFNode& operator=(const SoSFNode& other)
   {
     setValue(other.m_value);
     return *this;
   }
-  SbBool isSame(const SoField& other) const override;
-  void copyFrom(const SoField& other) override;
+  static void initClass() { initClassNamed("SFNode"); }
+
   SbBool readValue(SoInput* in) override;
   void writeValue(SoOutput* out) const override;
-
-private:
-  static SoType s_classTypeId;
-  SoNode* m_value = nullptr;
 };
 
 // Field holding several nodes.
@@ -88,30 +80,12 @@ private:
 };
 
 // Field holding a field container (or NULL).
-class SoSFFieldContainer : public SoSField
+class SoSFFieldContainer : public SoSFReferenceT<SoFieldContainer, SoSFFieldContainer>
 {
 public:
-  SoSFFieldContainer() = default;
-  ~SoSFFieldContainer() override;
-  static SoType getClassTypeId() { return s_classTypeId; }
-  SoType getTypeId() const override { return s_classTypeId; }
-  static void* createInstance() { return new SoSFFieldContainer; }
-  static void initClass();
-  static void exitClass();
+  using SoSFReferenceT::operator=;
+  static void initClass() { initClassNamed("SFFieldContainer"); }
 
-  SoFieldContainer* getValue() const { return m_value; }
-  void setValue(SoFieldContainer* object);
-  SoSFFieldContainer& operator=(SoFieldContainer* object)
-  {
-    setValue(object);
-    return *this;
-  }
-  SbBool isSame(const SoField& other) const override;
-  void copyFrom(const SoField& other) override;
   SbBool readValue(SoInput* in) override;
   void writeValue(SoOutput* out) const override;
-
-private:
-  static SoType s_classTypeId;
-  SoFieldContainer* m_value = nullptr;
 };

@@ -1,33 +1,22 @@
 #pragma once
-#include <Quillon/fields/SoSubField.h>
+#include <Quillon/fields/SoSFReference.h>
 
 class SoPath;
 
+template <>
+void SoFieldReference<SoPath>::attach(SoField* field, SoPath* path);
+template <>
+void SoFieldReference<SoPath>::detach(SoField* field, SoPath* path);
+
 // Field holding a path (or NULL), written as "Path { <head node> <numIndices> <indices> }".
-class SoSFPath : public SoSField
+class SoSFPath : public SoSFReferenceT<SoPath, SoSFPath>
 {
 public:
-  SoSFPath() = default;
-  ~SoSFPath() override;
-  static SoType getClassTypeId() { return s_classTypeId; }
-  SoType getTypeId() const override { return s_classTypeId; }
-  static void* createInstance() { return new SoSFPath; }
-  static void initClass();
-  static void exitClass();
+  using SoSFReferenceT::operator=;
+  static void initClass() { initClassNamed("SFPath"); }
 
-  SoPath* getValue() const { return m_value; }
-  void setValue(SoPath* path);
-  SoSFPath& operator=(SoPath* path)
-  {
-    setValue(path);
-    return *this;
-  }
+  // Paths are the same when they lead through the same nodes, not only when they are one object.
   SbBool isSame(const SoField& other) const override;
-  void copyFrom(const SoField& other) override;
   SbBool readValue(SoInput* in) override;
   void writeValue(SoOutput* out) const override;
-
-private:
-  static SoType s_classTypeId;
-  SoPath* m_value = nullptr;
 };

@@ -14,6 +14,24 @@
 // Property nodes that carry values for the rendering layer; their fields are read and written
 // with scene files, and they change no state element of the kernel.
 
+// Members every property node declares; the destructor is protected as nodes are reference counted.
+#define QLN_PROPERTY_NODE_CLASS(className)                                                                             \
+public:                                                                                                                \
+  className();                                                                                                         \
+  static void initClass();                                                                                             \
+  static void exitClass();                                                                                             \
+                                                                                                                       \
+protected:                                                                                                             \
+  ~className() override = default;
+
+// Traversals of the nodes that set a state element; each goes through doAction.
+#define QLN_PROPERTY_NODE_TRAVERSALS                                                                                   \
+  void doAction(SoAction* action) override;                                                                            \
+  void GLRender(SoGLRenderAction* action) override;                                                                    \
+  void callback(SoCallbackAction* action) override;                                                                    \
+  void pick(SoPickAction* action) override;                                                                            \
+  void rayPick(SoRayPickAction* action) override;
+
 // Surface material of the following shapes.
 class SoMaterial : public SoNode
 {
@@ -26,17 +44,8 @@ public:
   SoMFFloat shininess;
   SoMFFloat transparency;
 
-  SoMaterial();
-  static void initClass();
-  static void exitClass();
-  void doAction(SoAction* action) override;
-  void GLRender(SoGLRenderAction* action) override;
-  void callback(SoCallbackAction* action) override;
-  void pick(SoPickAction* action) override;
-  void rayPick(SoRayPickAction* action) override;
-
-protected:
-  ~SoMaterial() override = default;
+  QLN_PROPERTY_NODE_TRAVERSALS
+  QLN_PROPERTY_NODE_CLASS(SoMaterial)
 };
 
 // Diffuse colour only, for unlit drawing.
@@ -46,17 +55,8 @@ class SoBaseColor : public SoNode
 public:
   SoMFColor rgb;
 
-  SoBaseColor();
-  static void initClass();
-  static void exitClass();
-  void doAction(SoAction* action) override;
-  void GLRender(SoGLRenderAction* action) override;
-  void callback(SoCallbackAction* action) override;
-  void pick(SoPickAction* action) override;
-  void rayPick(SoRayPickAction* action) override;
-
-protected:
-  ~SoBaseColor() override = default;
+  QLN_PROPERTY_NODE_TRAVERSALS
+  QLN_PROPERTY_NODE_CLASS(SoBaseColor)
 };
 
 // How the following shapes are drawn.
@@ -77,17 +77,8 @@ public:
   SoSFUShort linePattern;
   SoSFInt32 linePatternScaleFactor;
 
-  SoDrawStyle();
-  static void initClass();
-  static void exitClass();
-  void doAction(SoAction* action) override;
-  void GLRender(SoGLRenderAction* action) override;
-  void callback(SoCallbackAction* action) override;
-  void pick(SoPickAction* action) override;
-  void rayPick(SoRayPickAction* action) override;
-
-protected:
-  ~SoDrawStyle() override = default;
+  QLN_PROPERTY_NODE_TRAVERSALS
+  QLN_PROPERTY_NODE_CLASS(SoDrawStyle)
 };
 
 // Hints about the surfaces of the following shapes.
@@ -116,12 +107,7 @@ public:
   SoSFEnum faceType;
   SoSFFloat creaseAngle;
 
-  SoShapeHints();
-  static void initClass();
-  static void exitClass();
-
-protected:
-  ~SoShapeHints() override = default;
+  QLN_PROPERTY_NODE_CLASS(SoShapeHints)
 };
 
 // Whether the following shapes can be picked.
@@ -137,17 +123,8 @@ public:
   };
   SoSFEnum style;
 
-  SoPickStyle();
-  static void initClass();
-  static void exitClass();
-  void doAction(SoAction* action) override;
-  void GLRender(SoGLRenderAction* action) override;
-  void callback(SoCallbackAction* action) override;
-  void pick(SoPickAction* action) override;
-  void rayPick(SoRayPickAction* action) override;
-
-protected:
-  ~SoPickStyle() override = default;
+  QLN_PROPERTY_NODE_TRAVERSALS
+  QLN_PROPERTY_NODE_CLASS(SoPickStyle)
 };
 
 // How materials map onto the parts of shapes.
@@ -167,17 +144,8 @@ public:
   };
   SoSFEnum value;
 
-  SoMaterialBinding();
-  static void initClass();
-  static void exitClass();
-  void doAction(SoAction* action) override;
-  void GLRender(SoGLRenderAction* action) override;
-  void callback(SoCallbackAction* action) override;
-  void pick(SoPickAction* action) override;
-  void rayPick(SoRayPickAction* action) override;
-
-protected:
-  ~SoMaterialBinding() override = default;
+  QLN_PROPERTY_NODE_TRAVERSALS
+  QLN_PROPERTY_NODE_CLASS(SoMaterialBinding)
 };
 
 // How normals map onto the parts of shapes.
@@ -197,12 +165,7 @@ public:
   };
   SoSFEnum value;
 
-  SoNormalBinding();
-  static void initClass();
-  static void exitClass();
-
-protected:
-  ~SoNormalBinding() override = default;
+  QLN_PROPERTY_NODE_CLASS(SoNormalBinding)
 };
 
 // Lighting model of the following shapes.
@@ -217,17 +180,8 @@ public:
   };
   SoSFEnum model;
 
-  SoLightModel();
-  static void initClass();
-  static void exitClass();
-  void doAction(SoAction* action) override;
-  void GLRender(SoGLRenderAction* action) override;
-  void callback(SoCallbackAction* action) override;
-  void pick(SoPickAction* action) override;
-  void rayPick(SoRayPickAction* action) override;
-
-protected:
-  ~SoLightModel() override = default;
+  QLN_PROPERTY_NODE_TRAVERSALS
+  QLN_PROPERTY_NODE_CLASS(SoLightModel)
 };
 
 // Font of the following text.
@@ -238,17 +192,8 @@ public:
   SoSFName name;
   SoSFFloat size;
 
-  SoFont();
-  static void initClass();
-  static void exitClass();
-  void doAction(SoAction* action) override;
-  void GLRender(SoGLRenderAction* action) override;
-  void callback(SoCallbackAction* action) override;
-  void pick(SoPickAction* action) override;
-  void rayPick(SoRayPickAction* action) override;
-
-protected:
-  ~SoFont() override = default;
+  QLN_PROPERTY_NODE_TRAVERSALS
+  QLN_PROPERTY_NODE_CLASS(SoFont)
 };
 
 // Normals for the following shapes.
@@ -258,12 +203,7 @@ class SoNormal : public SoNode
 public:
   SoMFVec3f vector;
 
-  SoNormal();
-  static void initClass();
-  static void exitClass();
-
-protected:
-  ~SoNormal() override = default;
+  QLN_PROPERTY_NODE_CLASS(SoNormal)
 };
 
 // Depth offset of the following polygons.
@@ -282,12 +222,7 @@ public:
   SoSFBitMask styles;
   SoSFBool on;
 
-  SoPolygonOffset();
-  static void initClass();
-  static void exitClass();
-
-protected:
-  ~SoPolygonOffset() override = default;
+  QLN_PROPERTY_NODE_CLASS(SoPolygonOffset)
 };
 
 // Texture unit the following texture nodes use.
@@ -297,10 +232,8 @@ class SoTextureUnit : public SoNode
 public:
   SoSFInt32 unit;
 
-  SoTextureUnit();
-  static void initClass();
-  static void exitClass();
-
-protected:
-  ~SoTextureUnit() override = default;
+  QLN_PROPERTY_NODE_CLASS(SoTextureUnit)
 };
+
+#undef QLN_PROPERTY_NODE_TRAVERSALS
+#undef QLN_PROPERTY_NODE_CLASS
