@@ -301,7 +301,7 @@ void MetadataNode::Private::addOneValuePrettyPrint(std::string& currentString,
     const DataType type = value->type();
     if (type.primitiveType() == PrimitiveTypeId::FLOATING_POINT)
     {
-        // A bad format specification spoils this element only; conversion failures pass.
+        // A bad format string spoils this element only; conversion failures pass.
         const auto appendFloat = [&](auto number) {
             try
             {

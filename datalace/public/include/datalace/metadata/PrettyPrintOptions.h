@@ -32,7 +32,7 @@ public:
     int32_t indentSize() const;
     // Default false.
     bool displayType() const;
-    // fmt format specification of FLOAT and DOUBLE elements. Default ".6g".
+    // fmt format of FLOAT and DOUBLE elements (the part after the colon). Default ".6g".
     const std::string& floatFormat() const;
 
     void setMaxDepth(uint32_t maxDepth);
