@@ -291,10 +291,7 @@ SoGLContext::~SoGLContext()
     setSharedGroup(nullptr);
   m_sharedObjectsRemoved = true;
 
-  if (m_context != nullptr)
-    dazeridodeda::utils::GL::GlewContextTables::destroyContext(m_context);
-  else if (m_savedContextForDelete != nullptr)
-    dazeridodeda::utils::GL::GlewContextTables::destroyContext(m_savedContextForDelete);
+  GLContextRegistry::releaseFunctionTables(m_context != nullptr ? m_context : m_savedContextForDelete);
   if (!m_noOGLContextDelete && m_displayIsValid && m_drawableIsValid && m_context != nullptr)
   {
     if (SbGlContextHelper::getCurrentContext() == m_context)
@@ -562,8 +559,7 @@ void SoGLContext::invalidate()
 {
   if (m_noOGLContextDelete)
   {
-    if (m_context != nullptr)
-      dazeridodeda::utils::GL::GlewContextTables::destroyContext(m_context);
+    GLContextRegistry::releaseFunctionTables(m_context);
     if (m_savedContextForDelete == nullptr)
       m_savedContextForDelete = m_context;
     m_context = nullptr;

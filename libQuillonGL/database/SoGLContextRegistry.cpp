@@ -3,6 +3,8 @@
 #include <Quillon/SbThreadLocalStorage.h>
 #include <Quillon/SbThreadSpinlock.h>
 
+#include "utils/GL/GlewContext.h"
+
 #include <algorithm>
 
 namespace quillon
@@ -20,6 +22,19 @@ size_t s_mtId = SbThreadLocalStorage::INVALID_ID;
 bool s_deletingStorage = false;
 thread_local bool t_threadEnded = false;
 thread_local SbGlContextHelper::GLContext t_dyingContext = nullptr;
+
+// Made after the thread's storage blocks, so destroyed before them: marks the thread as
+// ending whatever order the blocks are released in.
+struct ThreadEndSentinel
+{
+  ~ThreadEndSentinel() { t_threadEnded = true; }
+};
+
+void watchThreadEnd()
+{
+  thread_local ThreadEndSentinel sentinel;
+  (void)sentinel;
+}
 
 // Never destroyed: wrappers may be released during static destruction.
 SbThreadSpinlock& registryLock()
@@ -93,6 +108,7 @@ GLThreadState* GLContextRegistry::thread()
   if (t_threadEnded || s_mtId == SbThreadLocalStorage::INVALID_ID)
     return nullptr;
   auto* mt = SbThreadLocalStorage::get<MTstruct>(s_mtId);
+  watchThreadEnd();
   return mt ? mt->state : nullptr;
 }
 
@@ -124,6 +140,17 @@ void GLContextRegistry::removeFromAllStacks(SoGLContext* context, bool forgetLoc
       state->heldLocks.erase(held);
     }
   }
+}
+
+bool GLContextRegistry::isThreadEnding()
+{
+  return t_threadEnded;
+}
+
+void GLContextRegistry::releaseFunctionTables(SbGlContextHelper::GLContext context)
+{
+  if (context != nullptr && !t_threadEnded)
+    dazeridodeda::utils::GL::GlewContextTables::destroyContext(context);
 }
 
 SbGlContextHelper::GLContext& GLContextRegistry::dyingContext()

@@ -48,6 +48,12 @@ public:
   // unless 'forgetLocks', for a wrapper that is being destroyed.
   static void removeFromAllStacks(SoGLContext* context, bool forgetLocks);
 
+  // True on a thread whose thread-local objects are being destroyed.
+  static bool isThreadEnding();
+  // Releases the calling thread's render-engine function tables of 'context' (not while
+  // the thread ends: those tables are gone then).
+  static void releaseFunctionTables(SbGlContextHelper::GLContext context);
+
   // The native context being destroyed on this thread: never adopted.
   static SbGlContextHelper::GLContext& dyingContext();
 };
