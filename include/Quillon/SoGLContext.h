@@ -75,7 +75,8 @@ public:
   // Binding.
   void bind() override;
   void unbind() override;
-  // False when this wrapper is already the top of the calling thread's stack.
+  // Binds unless this wrapper is already the top of the calling thread's stack; true when
+  // it bound it.
   virtual bool tryBind();
   // This wrapper is the top of the calling thread's stack.
   bool isBinded() const;

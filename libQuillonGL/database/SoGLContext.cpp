@@ -410,7 +410,8 @@ bool SoGLContext::tryBind()
   if (isBinded())
     return false;
   bind();
-  return true;
+  // A bind that failed (and was posted) binds nothing.
+  return isBinded();
 }
 
 bool SoGLContext::isBinded() const
