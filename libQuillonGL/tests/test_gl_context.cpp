@@ -341,3 +341,72 @@ TEST_F(GLContextTest, AssertContextThrowsOnlyWhenCheckingIsOn)
   SoGLContext::exitClass();
   SoGLContext::initClass();
 }
+
+TEST_F(GLContextTest, ShareListsPreferenceZeroDisablesSharing)
+{
+  SoPreferences::setString("QLN_SHARE_LISTS", "0");
+  SoGLContext::exitClass();
+  SoGLContext::initClass();
+  EXPECT_EQ(SoGLContext::getSharedGroupPolicy(), SoGLContext::DISABLED);
+  SoRef<SoGLContext> first = new SoGLContext(false);
+  SoRef<SoGLContext> second = new SoGLContext(first.ptr(), true);
+  EXPECT_NE(first->getSharedId(), second->getSharedId());
+  SoPreferences::setValue("QLN_SHARE_LISTS", nullptr);
+  SoGLContext::exitClass();
+  SoGLContext::initClass();
+  EXPECT_EQ(SoGLContext::getSharedGroupPolicy(), SoGLContext::AGGRESSIVE);
+}
+
+TEST_F(GLContextTest, InvalidatedDisplayWithoutRescueLeavesTheGroup)
+{
+  SoRef<SoGLContext> first = new SoGLContext(false);
+  SoRef<SoGLContext> second = new SoGLContext(first.ptr(), true);
+  ASSERT_EQ(first->getSharedId(), second->getSharedId());
+  const SbGlContextHelper::GLContext natives[] = {first->getGLContext(), second->getGLContext()};
+  SoGLContext::invalidateDisplay(first->getDisplay());
+  for (SoGLContext* context : {first.ptr(), second.ptr()})
+  {
+    EXPECT_FALSE(context->isValid());
+    EXPECT_EQ(context->getSharedId(), -1) << "no other display to rescue it";
+    EXPECT_EQ(SoGLContext::getContextFromId(context->getId()), nullptr);
+  }
+  ErrorCapture errors;
+  first->bind();
+  EXPECT_TRUE(errors.contains("Trying to bind a context which has a display marked invalid") ||
+              errors.contains("Trying to bind a context which has a drawable marked invalid"));
+  // An invalid display keeps the wrappers from destroying their contexts: the application does.
+  for (SbGlContextHelper::GLContext native : natives)
+    eglDestroyContext(eglGetDisplay(EGL_DEFAULT_DISPLAY), native);
+  EXPECT_FALSE(isRegistered(first.ptr()));
+  EXPECT_FALSE(isRegistered(second.ptr()));
+  SoGLContext::invalidateDisplay(nullptr); // nothing
+  SoGLContext::invalidateDrawable(nullptr);
+}
+
+TEST_F(GLContextTest, UnknownDeviceIndexFallsBackToTheDefaultDisplay)
+{
+  SoGLWindow::changeDisplay("7");
+  EXPECT_STREQ(SoGLWindow::getDefaultDisplay().getString(), "7");
+  SoGLWindow* window = SoGLWindow::getInstance();
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->getContext(), nullptr);
+  EXPECT_TRUE(window->getContext()->isValid());
+  EXPECT_EQ(window->getContext()->getDisplay(), eglGetDisplay(EGL_DEFAULT_DISPLAY));
+  SoGLWindow::changeDisplay("");
+  EXPECT_NE(SoGLWindow::getInstance(), nullptr);
+}
+
+TEST_F(GLContextTest, LookupsFollowTheRegistry)
+{
+  SoRef<SoGLContext> context = new SoGLContext(false);
+  EXPECT_EQ(SoGLContext::findGLContext(context->getGLContext()), context.ptr());
+  EXPECT_EQ(SoGLContext::getContextFromId(context->getId()), context.ptr());
+  EXPECT_EQ(SoGLContext::findSharedContext(nullptr), nullptr);
+  ErrorCapture errors;
+  EXPECT_EQ(SoGLContext::findGLContext(reinterpret_cast<void*>(0x1234)), nullptr);
+  EXPECT_TRUE(errors.contains("The specified context doesn't exist in our list !!!"));
+  context->invalidate(); // owning: keeps its handle, so it can still be destroyed... by the app
+  EXPECT_EQ(SoGLContext::getContextFromId(context->getId()), nullptr) << "invalid wrappers are skipped";
+  EXPECT_EQ(SoGLContext::getContextFromSharedId(context->getSharedId()), context.ptr()) << "validity plays no part";
+  eglDestroyContext(eglGetDisplay(EGL_DEFAULT_DISPLAY), context->getGLContext());
+}
