@@ -42,7 +42,10 @@ TEST_F(GLExtensionTest, AnswersWhatTheDriverReports)
   EXPECT_FALSE(SoGLExtension::isAvailable("GL_NVX_gpu_memory_info")) << "llvmpipe is no NVIDIA driver";
   EXPECT_TRUE(SoGLExtension::isAvailable("EGL_KHR_surfaceless_context")) << "EGL extensions are asked too";
   EXPECT_FALSE(SoGLExtension::isAvailable("GL_QLN_no_such_extension"));
-  EXPECT_EQ(m_context->getSupportedExtensions().getLength(), count);
+  SbStringList names = m_context->getSupportedExtensions();
+  EXPECT_EQ(names.getLength(), count);
+  EXPECT_EQ(names.findText(listed), 0);
+  names.deleteAll();
   m_context->unbind();
 }
 
