@@ -629,8 +629,12 @@ void SoGLContext::invalidateDrawable(SbGlContextHelper::Drawable drawable)
     context->m_drawableIsValid = true;
     if (renewed == nullptr)
       continue;
-    SbGlContextHelper::destroyContext(context->getDisplay(), context->m_context);
+    // The new context is installed first: the destruction hook must not take the wrapper
+    // for one of the old context.
+    const SbGlContextHelper::GLContext old = context->m_context;
     context->m_context = renewed;
+    GLContextRegistry::releaseFunctionTables(old);
+    SbGlContextHelper::destroyContext(context->getDisplay(), old);
     i = size_t(-1); // restart the walk
   }
 }

@@ -12,6 +12,8 @@
 #include <future>
 #include <thread>
 
+#include <dlfcn.h>
+
 using namespace qlntest;
 
 namespace
@@ -409,4 +411,65 @@ TEST_F(GLContextTest, LookupsFollowTheRegistry)
   EXPECT_EQ(SoGLContext::getContextFromId(context->getId()), nullptr) << "invalid wrappers are skipped";
   EXPECT_EQ(SoGLContext::getContextFromSharedId(context->getSharedId()), context.ptr()) << "validity plays no part";
   eglDestroyContext(eglGetDisplay(EGL_DEFAULT_DISPLAY), context->getGLContext());
+}
+
+TEST_F(GLContextTest, ModuleLoadedLaterIsInterceptedAfterTheNextBind)
+{
+  void* module = dlopen(QLN_EGL_DESTROYER_PATH, RTLD_NOW);
+  ASSERT_NE(module, nullptr) << dlerror();
+  using Destroy = int (*)(void*, void*);
+  auto destroy = reinterpret_cast<Destroy>(dlsym(module, "qlnDestroyEglContext"));
+  ASSERT_NE(destroy, nullptr);
+
+  // Any bind walks the modules loaded since the last one.
+  SoRef<SoGLContext> any = new SoGLContext(false);
+  any->bind();
+  any->unbind();
+
+  AppEglContext app;
+  SoRef<SoGLContext> wrapper = new SoGLContext(app.display(), app.config(), nullptr, app.context());
+  ASSERT_TRUE(wrapper->isValid());
+  EXPECT_EQ(destroy(app.display(), app.context()), 1);
+  EXPECT_FALSE(wrapper->isValid());
+  EXPECT_FALSE(isRegistered(wrapper.ptr()));
+  app.destroy(); // already gone: EGL reports a bad context, nothing else happens
+  dlclose(module);
+}
+
+TEST_F(GLContextTest, InvalidatedDrawableMovesToAValidMemberOfTheGroup)
+{
+  AppEglContext app;
+  const EGLint size[] = {EGL_WIDTH, 4, EGL_HEIGHT, 4, EGL_NONE};
+  EGLSurface s1 = eglCreatePbufferSurface(app.display(), app.config(), size);
+  EGLSurface s2 = eglCreatePbufferSurface(app.display(), app.config(), size);
+  ASSERT_NE(s1, EGL_NO_SURFACE);
+  ASSERT_NE(s2, EGL_NO_SURFACE);
+  {
+    SoRef<SoGLContext> onFirst = new SoGLContext(app.display(), app.config(), s1, true);
+    SoRef<SoGLContext> onSecond = new SoGLContext(onFirst.ptr(), SoGLFormat(onFirst->getFormat()), s2);
+    ASSERT_TRUE(onFirst->isValid() && onSecond->isValid());
+    ASSERT_EQ(onFirst->getSharedId(), onSecond->getSharedId());
+
+    onFirst->bind();
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const unsigned char byte = 42;
+    glBufferData(GL_ARRAY_BUFFER, 1, &byte, GL_STATIC_DRAW);
+    glFinish();
+    onFirst->unbind();
+    const SbGlContextHelper::GLContext oldNative = onFirst->getGLContext();
+
+    SoGLContext::invalidateDrawable(s1);
+    EXPECT_TRUE(onFirst->isValid());
+    EXPECT_EQ(onFirst->getDrawable(), s2);
+    EXPECT_NE(onFirst->getGLContext(), oldNative) << "a new native context on the rescue's drawable";
+    onFirst->bind();
+    EXPECT_EQ(eglGetCurrentSurface(EGL_DRAW), s2);
+    EXPECT_TRUE(glIsBuffer(buffer)) << "the new context shares with the old one";
+    EXPECT_FALSE(onFirst->swapBuffers());
+    onFirst->unbind();
+  }
+  eglDestroySurface(app.display(), s1);
+  eglDestroySurface(app.display(), s2);
 }
