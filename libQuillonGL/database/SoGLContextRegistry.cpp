@@ -105,11 +105,20 @@ bool GLContextRegistry::hasThreadStorage()
 
 GLThreadState* GLContextRegistry::thread()
 {
-  if (t_threadEnded || s_mtId == SbThreadLocalStorage::INVALID_ID)
+  // The storage lookup takes a lock: the calling thread keeps its answer for the storage id
+  // it came from (ids are never reused, so a new storage is looked up again).
+  thread_local size_t cachedId = SbThreadLocalStorage::INVALID_ID;
+  thread_local GLThreadState* cachedState = nullptr;
+  const size_t id = s_mtId;
+  if (t_threadEnded || id == SbThreadLocalStorage::INVALID_ID)
     return nullptr;
-  auto* mt = SbThreadLocalStorage::get<MTstruct>(s_mtId);
+  if (cachedId == id && cachedState != nullptr)
+    return cachedState;
+  auto* mt = SbThreadLocalStorage::get<MTstruct>(id);
   watchThreadEnd();
-  return mt ? mt->state : nullptr;
+  cachedId = id;
+  cachedState = mt ? mt->state : nullptr;
+  return cachedState;
 }
 
 std::vector<SoGLContext*>& GLContextRegistry::contexts()
