@@ -294,3 +294,28 @@ TEST_F(GLBufferObjectTest, TypeIsRegisteredAndCreatesBuffers)
   EXPECT_EQ(SoGLBufferObject::getOpenGLTarget(static_cast<SoGLBufferObject::BufferObjectTarget>(42)),
             static_cast<GLenum>(GL_ARRAY_BUFFER));
 }
+
+TEST_F(GLBufferObjectTest, MapsIntoACpuBufferAndWritesBackOnUnmap)
+{
+  SoRef<SoGLBufferObject> gpu = makeFilled(32);
+  SoRef<SoCpuBufferObject> view = new SoCpuBufferObject;
+  gpu->map(view.ptr(), SoBufferObject::READ_WRITE, 8, 8);
+  ASSERT_EQ(view->getSize(), 8u);
+  auto* bytes = static_cast<unsigned char*>(view->map(SoBufferObject::READ_WRITE));
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(bytes[0], 8);
+  bytes[0] = 200;
+  view->unmap();
+  gpu->unmap(view.ptr());
+
+  std::vector<unsigned char> expected = sequence(32);
+  expected[8] = 200;
+  EXPECT_EQ(contents(gpu.ptr()), expected);
+
+  // A GL buffer shown in another GL buffer, read only: the source is left as it was.
+  SoRef<SoGLBufferObject> other = new SoGLBufferObject(SoGLBufferObject::DYNAMIC_DRAW);
+  gpu->map(other.ptr(), SoBufferObject::READ_ONLY, 0, 4);
+  EXPECT_EQ(contents(other.ptr()), std::vector<unsigned char>({0, 1, 2, 3}));
+  gpu->unmap(other.ptr());
+  EXPECT_EQ(contents(gpu.ptr()), expected);
+}
