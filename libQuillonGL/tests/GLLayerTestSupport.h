@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the OpenGL layer's tests: the layer initialised once per test program,
+// Shared helpers of the OpenGL layer's tests: the layer initialised once per test program,
 // capture of posted errors, EGL contexts made by "the application", and pixel read-back.
 
 #include <Quillon/SoDebugError.h>
