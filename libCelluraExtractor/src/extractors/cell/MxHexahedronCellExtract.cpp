@@ -58,11 +58,7 @@ void MxHexahedronCellExtract::getDerivs(const MbVec3d& ipcoord, std::vector<doub
 bool MxHexahedronCellExtract::isPointInsideCell(const MiGeometryI& geometry, const MiVolumeCell* cell,
                                                 const MbVec3d& point, std::vector<double>& weights)
 {
-  const MbVec3d p = getIsoParametricCoord(geometry, cell, point);
-  if (!(isWithinUnitRange(p[0]) && isWithinUnitRange(p[1]) && isWithinUnitRange(p[2])))
-    return false;
-  getWeight(p, weights);
-  return true;
+  return isInsideReferenceCell<MxHexahedronCellExtract>(geometry, cell, point, weights, isInUnitCube);
 }
 
 double MxHexahedronCellExtract::getLongestEdgeLength(const MiGeometryI& geometry, const MiVolumeCell* cell)

@@ -54,12 +54,7 @@ void MxWedgeCellExtract::getDerivs(const MbVec3d& ipcoord, std::vector<double>& 
 bool MxWedgeCellExtract::isPointInsideCell(const MiGeometryI& geometry, const MiVolumeCell* cell,
                                            const MbVec3d& point, std::vector<double>& weights)
 {
-  const MbVec3d p = getIsoParametricCoord(geometry, cell, point);
-  if (!(isWithinUnitRange(p[0]) && isWithinUnitRange(p[1]) && isWithinUnitRange(p[2]) &&
-        isWithinUnitRange(p[0] + p[1])))
-    return false;
-  getWeight(p, weights);
-  return true;
+  return isInsideReferenceCell<MxWedgeCellExtract>(geometry, cell, point, weights, isInUnitPrism);
 }
 
 double MxWedgeCellExtract::getVolume(const MiGeometryI& geometry, const MiVolumeCell* cell)

@@ -26,6 +26,43 @@ inline bool isWithinUnitRange(double x)
   return x > -1e-5 && x < 1.00001;
 }
 
+// Reference domains of the inside tests, each coordinate (and barycentric sum) within the tolerance.
+inline bool isInUnitSquare(const MbVec3d& p)
+{
+  return isWithinUnitRange(p[0]) && isWithinUnitRange(p[1]);
+}
+inline bool isInUnitTriangle(const MbVec3d& p)
+{
+  return isWithinUnitRange(p[0]) && isWithinUnitRange(p[1]) && isWithinUnitRange(1.0 - p[0] - p[1]);
+}
+inline bool isInUnitCube(const MbVec3d& p)
+{
+  return isWithinUnitRange(p[0]) && isWithinUnitRange(p[1]) && isWithinUnitRange(p[2]);
+}
+inline bool isInUnitPrism(const MbVec3d& p)
+{
+  return isWithinUnitRange(p[0]) && isWithinUnitRange(p[1]) && isWithinUnitRange(p[2]) &&
+         isWithinUnitRange(p[0] + p[1]);
+}
+inline bool isInUnitTetrahedron(const MbVec3d& p)
+{
+  return isWithinUnitRange(p[0]) && isWithinUnitRange(p[1]) && isWithinUnitRange(p[2]) &&
+         isWithinUnitRange(1.0 - p[0] - p[1] - p[2]);
+}
+
+// The inside test of the tools that write the weights only for a point inside: _CELLT supplies
+// getIsoParametricCoord(geometry, cell, point) and getWeight(ipcoord, weights).
+template <typename _CELLT, typename _CellT, typename _Domain>
+bool isInsideReferenceCell(const MiGeometryI& geometry, const _CellT* cell, const MbVec3d& point,
+                           std::vector<double>& weights, _Domain isInDomain)
+{
+  const MbVec3d p = _CELLT::getIsoParametricCoord(geometry, cell, point);
+  if (!isInDomain(p))
+    return false;
+  _CELLT::getWeight(p, weights);
+  return true;
+}
+
 // Longest (from 0) and shortest (from the largest finite double) of the edges edgeNod0[e]-edgeNod1[e].
 struct EdgeLengths
 {
