@@ -36,6 +36,8 @@ void MxPolygonCellExtract::getWeight(const MiGeometryI& geometry, const MiSurfac
     const MbVec3d d = point - p[i];
     if (d.length() < 1e-6)
     {
+      // The point is node i: drop what earlier nodes got.
+      std::fill(weights.begin(), weights.begin() + std::ptrdiff_t(n), 0.0);
       weights[i] = 1.0;
       return;
     }
