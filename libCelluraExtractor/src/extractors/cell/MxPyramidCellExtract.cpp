@@ -1,12 +1,11 @@
 #include <CelluraNexo/extractors/MxPolyhedronCellExtract.h>
 #include <CelluraNexo/extractors/MxPyramidCellExtract.h>
-#include <CelluraNexo/extractors/MxTetrahedronCellExtract.h>
 
 #include <CelluraExtractorP/extractors/cell/MxCellToolHelpers.h>
 #include <CelluraExtractorP/extractors/cell/MxGenericCellTool.h>
-#include <CelluraExtractorP/extractors/cell/MxSubTetrahedronCell.h>
 #include <CelluraExtractorP/extractors/isosurf/MxMarchingPyramidCase.h>
 #include <CelluraExtractorP/extractors/isosurf/MxTabOfMarchingCase.h>
+#include <CelluraExtractorP/utils/MxHalfPyramidCell.h>
 
 using namespace MxCellToolHelpers;
 
@@ -54,11 +53,15 @@ bool MxPyramidCellExtract::isPointInsideCell(const MiGeometryI& geometry, const 
   size_t ids[5];
   for (size_t i = 0; i < 5; ++i)
     ids[i] = cell->getNodeIndex(i);
-  const MxSubTetrahedronCell firstHalf(ids[0], ids[1], ids[2], ids[4]);
-  const MxSubTetrahedronCell secondHalf(ids[0], ids[2], ids[3], ids[4]);
-  if (!MxTetrahedronCellExtract::isPointInsideCell(geometry, &firstHalf, point, weights) &&
-      !MxTetrahedronCellExtract::isPointInsideCell(geometry, &secondHalf, point, weights))
-    return false;
+  // This call's own half cell: concurrent tests share nothing.
+  MxHalfPyramidCell half;
+  half.setNodeIds(ids[0], ids[1], ids[2], ids[4]);
+  if (!half.isPointInsideCell(geometry, point, weights))
+  {
+    half.setNodeIds(ids[0], ids[2], ids[3], ids[4]);
+    if (!half.isPointInsideCell(geometry, point, weights))
+      return false;
+  }
   getWeight(getIsoParametricCoord(geometry, cell, point), weights);
   return true;
 }
