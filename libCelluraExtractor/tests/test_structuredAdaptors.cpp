@@ -1,6 +1,7 @@
 // Implicit cells and the adaptors that present structured meshes as unstructured ones, checked against
 // small application meshes.
 #include <CelluraExtractorP/adaptors/MxMeshAdaptors.h>
+#include <CelluraExtractorP/adaptors/extrmesh/MeXLineCellAdaptor.h>
 #include <CelluraExtractorP/utils/MxFacet.h>
 #include <CelluraExtractorP/utils/MxHashTable.h>
 
@@ -237,6 +238,35 @@ TEST(ImplicitCells, GeometryAnswersComeFromTheCellTools)
   EXPECT_EQ(line.getIsoParametricCoord(geometry, MbVec3d(7, 8, 9)), MbVec3d(7, 8, 9));
   EXPECT_THROW(line.getWeight(MbVec3d(), w), MiAbstractMethodError);
   EXPECT_TRUE(line.isPointInsideCell(geometry, MbVec3d(0.5, 0, 0), w));
+}
+
+TEST(ImplicitCells, LineCellAdaptorForwardsAndMeasuresItsFirstSegment)
+{
+  PointGeometry geometry;
+  geometry.points = {{0, 0, 0}, {3, 4, 0}, {10, 10, 10}};
+  class Polyline : public MiLineCell
+  {
+  public:
+    size_t getNumNodes() const override { return 3; }
+    size_t getNodeIndex(size_t n) const override { return n; }
+    size_t getSubEdgeNodesIndex(std::vector<size_t>& ids) const override
+    {
+      ids = {0, 1, 1, 2};
+      return 2;
+    }
+
+  protected:
+    std::ostream& toStream(std::ostream& s) const override { return s << "polyline"; }
+  } input;
+  MeXLineCellAdaptor cell;
+  cell.set(&input);
+  EXPECT_EQ(cell.getLength(&geometry), 5.0);
+  EXPECT_EQ(cell.getNumNodes(), 3u);
+  std::vector<size_t> ids;
+  EXPECT_EQ(cell.getSubEdgeNodesIndex(ids), 2u);
+  EXPECT_EQ(print(static_cast<const MiCell&>(cell)), "polyline");
+  std::vector<double> w;
+  EXPECT_THROW(cell.getWeight(MbVec3d(), w), MiAbstractMethodError);
 }
 
 TEST(TopologyAdaptors, VolumeCellsAndNodesAreNumberedIFastest)
