@@ -1,4 +1,5 @@
 // Topology, geometry and data-set accessors answer as direct calls on the application's interfaces.
+#include <CelluraExtractorP/containers/MxCellFilter.h>
 #include <CelluraExtractorP/containers/MxDataSet.h>
 #include <CelluraExtractorP/containers/MxGeometry.h>
 #include <CelluraExtractorP/containers/MxTopology.h>
@@ -178,8 +179,14 @@ TEST(TopologyAccessors, ImplicitIjkCellsFollowTheNodeDataLayout)
   EXPECT_EQ(first.getNodeIndex(6), 2u + 9u + 48u);
   const MxTopology<MiTopologyIjk> ijk(topology, MiMeshIjk::LAYOUT_IJK);
   EXPECT_EQ(ijk.getStorageLayout(), MiMeshIjk::LAYOUT_IJK);
-  // IJK ids k + 5 j + 20 i.
-  EXPECT_EQ(ijk[MxTriplet(1, 2, 3)].getNodeIndex(0), 3u + 10u + 20u);
+  // The node data's IJK ids k + 5 j + 20 i; getNodeIndex keeps the box's KJI numbering.
+  EXPECT_EQ(ijk[MxTriplet(1, 2, 3)].getDataNodeIndex(0), 3u + 10u + 20u);
+  EXPECT_EQ(ijk[MxTriplet(1, 2, 3)].getNodeIndex(0), 1u + 6u + 36u);
+  EXPECT_EQ(kji[MxTriplet(1, 2, 3)].getDataNodeIndex(6), 2u + 9u + 48u);
+  MxTriplet facet[4];
+  EXPECT_EQ(kji[MxTriplet(1, 2, 3)].getNodesIndexOfFacet(MxTriplet::PREV_K, facet), 4u);
+  EXPECT_EQ(facet[0], MxTriplet(1, 2, 3));
+  EXPECT_EQ(facet[2], MxTriplet(2, 3, 3));
 
   // The kept reference shows the latest cell.
   const auto& kept = kji[MxTriplet(0, 0, 0)];
@@ -210,6 +217,36 @@ TEST(TopologyAccessors, ChainsAndExplicitFlatTopologies)
   const MxTopologyBase<MiVolumeTopologyExplicitI>::ValidCells valid(tetrahedra);
   EXPECT_FALSE(valid(2));
   EXPECT_TRUE(valid(3));
+}
+
+class RecordingFilterIjk : public MiCellFilterIjk
+{
+public:
+  size_t getTimeStamp() const override { return 77; }
+  bool acceptCell(size_t i, size_t j, size_t k) const override
+  {
+    asked = {i, j, k};
+    return i != 3;
+  }
+  mutable std::vector<size_t> asked;
+};
+
+TEST(CellFilterAccessor, PassesTheIndexWidenedAndThroughTheRightForm)
+{
+  const RecordingFilterIjk filter;
+  const MxCellFilter<MiCellFilterIjk> accessor(filter);
+  EXPECT_FALSE(accessor(MxTriplet(3, 0, 65534)));
+  EXPECT_EQ(filter.asked, std::vector<size_t>({3, 0, 65534}));
+  EXPECT_EQ(accessor.getTimeStamp(), 77u);
+
+  const TopologyIjk topology;
+  const MxTopologyBase<MiTopologyIjk>::ValidCells valid(topology);
+  const MxCellFilter<MxTopologyBase<MiTopologyIjk>::ValidCells> dead(valid);
+  EXPECT_FALSE(dead(MxTriplet(1, 2, 3)));
+  EXPECT_TRUE(dead(MxTriplet(0, 2, 3)));
+
+  EXPECT_EQ(select<unsigned long>(MxTriplet(1, 2, 3), 42), 42u);
+  EXPECT_EQ(select<MxTriplet>(MxTriplet(1, 2, 3), 42), MxTriplet(1, 2, 3));
 }
 
 TEST(GeometryAccessors, RegularRectilinearCurvilinearAndExplicitGeometries)

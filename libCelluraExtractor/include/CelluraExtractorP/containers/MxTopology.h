@@ -90,6 +90,8 @@ public:
   class ValidCells
   {
   public:
+    using Tuple = typename MxTopologyTraits<_TopologyT>::Tuple;
+
     explicit ValidCells(const _TopologyT& topology) : m_topology(topology) {}
     bool acceptCell(const Tuple& id) const { return !MxTopologyAccess::isDead(m_topology, id); }
     bool isValid(const Tuple& id) const { return acceptCell(id); }
