@@ -225,9 +225,14 @@ public:
   void endExtract() override {}
   bool beginPhase(size_t, std::string, size_t) override { return true; }
   bool endPhase() override { return true; }
-  bool endStep(size_t) override { return ++steps != m_cancelAt; }
+  bool endStep(size_t done) override
+  {
+    reported.push_back(done);
+    return ++steps != m_cancelAt;
+  }
   double getEndStepCallPeriod() override { return m_period; }
   size_t steps = 0;
+  std::vector<size_t> reported;
 
 private:
   double m_period;
@@ -320,6 +325,29 @@ TEST(ProgressLoop, CancellationStopsAtTheNextPieceAndRunReturnsFalseOnce)
   EXPECT_FALSE(loop.run(Range1(0, 10, 1), untouched));
   EXPECT_TRUE(untouched.pieces.empty());
   EXPECT_THROW(extraction.extractor.endExtract(), MiCancellationException);
+}
+
+// The same work through the sequential and the parallel loop reports the same progress.
+TEST(ParallelProgressLoop, ReportsTheSameProgressAsTheSequentialLoop)
+{
+  for (double period : {0.0, 0.1, 0.3, 1.0})
+  {
+    Extraction sequential(period), parallel(period);
+    sequential.phase(30000001);
+    parallel.phase(30000001);
+    MxProgressLoop<PieceRecorder> serialLoop(sequential.extractor);
+    MxProgressParallelReduceLoop<PieceRecorder> parallelLoop(parallel.extractor);
+    PieceRecorder a, b;
+    EXPECT_TRUE(serialLoop.run(Range1(0, 30000001, 100000), a));
+    auto run = std::async(std::launch::async, [&] { return parallelLoop.run(Range1(0, 30000001, 100000), b); });
+    ASSERT_EQ(run.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "parallel loop hung";
+    EXPECT_TRUE(run.get());
+    EXPECT_EQ(sequential.callback.reported, parallel.callback.reported) << "period " << period;
+    size_t covered = 0;
+    for (const auto& piece : b.pieces)
+      covered += piece.second - piece.first;
+    EXPECT_EQ(covered, 30000001u);
+  }
 }
 
 TEST(ParallelProgressLoop, CancellationLetsTheRunningPieceFinish)
