@@ -279,6 +279,11 @@ TEST(Quadrangle, ToleranceKeepsTheWeightsOfARejectedPointAndPlanesOfEveryAxis)
   expectVec(MxQuadrangleCellExtract::getIsoParametricCoord(wall, &cell, MbVec3d(5, 1.5, 0.25)), MbVec3d(0.75, 0.25, 0),
             1e-9);
   EXPECT_EQ(MxQuadrangleCellExtract::getLongestEdgeLength(wall, &cell), 2.0);
+
+  // A folded quadrangle and a far point: the planar iteration does not settle in 10 steps, and its
+  // failure value keeps w at 0.
+  PointGeometry folded({{0, 0, 0}, {1, 0, 0}, {-0.25, -0.25, 0}, {0, 1, 0}});
+  EXPECT_EQ(MxQuadrangleCellExtract::getIsoParametricCoord(folded, &cell, MbVec3d(3, 5, 0)), MbVec3d(-1, -1, 0));
   EXPECT_EQ(MxQuadrangleCellExtract::getShortestEdgeLength(wall, &cell), 1.0);
 }
 
