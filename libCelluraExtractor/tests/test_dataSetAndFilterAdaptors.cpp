@@ -1,6 +1,7 @@
 // Data-set and cell-filter adaptors over small application objects.
 #include <CelluraExtractorP/adaptors/MxCellFilterAdaptors.h>
 #include <CelluraExtractorP/adaptors/MxDataSetAdaptors.h>
+#include <CelluraExtractorP/containers/MxTopology.h>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,11 @@ TEST(DataSetAdaptors, GeometryAndGenericViews)
   const ScalarSetI flat;
   const MxDataSetIFrom<MiDataSetI<double>> same(flat, static_cast<const MiTopologyI&>(topology));
   EXPECT_EQ(&static_cast<const MiDataSetI<double>&>(same), &flat);
+
+  // Through the topology accessor, which converts to the topology it wraps.
+  const MxTopology<MiTopologyIjk> accessor(topology, MiMeshIjk::LAYOUT_UNKNOWN);
+  const MxDataSetIFrom<MiDataSetIjk<double>> viaAccessor(perCell, accessor);
+  EXPECT_EQ(static_cast<const MiDataSetI<double>&>(viaAccessor).get(7), 101.0);
 }
 
 TEST(CellFilterAdaptors, DeadCellsAndTheApplicationsFilterFoldTogether)
