@@ -1,4 +1,5 @@
 #include <datalace/Exception.h>
+#include <datalace/FlagText.h>
 #include <datalace/RandomAccess.h>
 #include <datalace/StreamAccess.h>
 
@@ -10,39 +11,14 @@ namespace datalace
 namespace
 {
 
-void appendFlag(std::string& text, const char* name)
-{
-    if (!text.empty())
-        text += '|';
-    text += name;
-}
-
 std::string capabilityToString(StreamAccessCapabilitySet set)
 {
-    std::string text;
-    if (set.has(StreamAccessCapability::READ))
-        appendFlag(text, "READ");
-    if (set.has(StreamAccessCapability::WRITE))
-        appendFlag(text, "WRITE");
-    if (set.has(StreamAccessCapability::SEEK))
-        appendFlag(text, "SEEK");
-    if (set.has(StreamAccessCapability::MEMORY_ACCESS))
-        appendFlag(text, "MEMORY_ACCESS");
-    return text;
+    return flagText(set.value(), {{1, "READ"}, {2, "WRITE"}, {4, "SEEK"}, {8, "MEMORY_ACCESS"}});
 }
 
 std::string capabilityToString(RandomAccessCapabilitySet set)
 {
-    std::string text;
-    if (set.has(RandomAccessCapability::READ))
-        appendFlag(text, "READ");
-    if (set.has(RandomAccessCapability::WRITE))
-        appendFlag(text, "WRITE");
-    if (set.has(RandomAccessCapability::RESIZE))
-        appendFlag(text, "RESIZE");
-    if (set.has(RandomAccessCapability::MEMORY_ACCESS))
-        appendFlag(text, "MEMORY_ACCESS");
-    return text;
+    return flagText(set.value(), {{1, "READ"}, {2, "WRITE"}, {4, "RESIZE"}, {8, "MEMORY_ACCESS"}});
 }
 
 } // namespace

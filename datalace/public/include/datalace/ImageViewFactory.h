@@ -1,0 +1,48 @@
+#pragma once
+
+#include <datalace/ImageView.h>
+
+#include <memory>
+
+namespace datalace
+{
+
+// Where new image views come from. Properties, when given, must fit the shape and type.
+class ImageViewFactory
+{
+public:
+    ImageViewFactory() = delete;
+    ImageViewFactory(const ImageViewFactory&) = delete;
+    ImageViewFactory& operator=(const ImageViewFactory&) = delete;
+
+    // A zero-filled image in memory.
+    static std::shared_ptr<ImageView> allocate(const VectorXu64& shape, DataType type,
+                                               std::shared_ptr<ImageProperties> properties,
+                                               std::shared_ptr<MetadataNode> metadata);
+    static std::shared_ptr<ImageView> allocate(const VectorXu64& shape, DataType type);
+    // The caller's buffer as an image, neither copied nor owned.
+    static std::shared_ptr<ImageView> fromBuffer(const VectorXu64& shape, DataType type, void* buffer,
+                                                 size_t bufferSize, std::shared_ptr<ImageProperties> properties,
+                                                 std::shared_ptr<MetadataNode> metadata);
+    static std::shared_ptr<ImageView> fromBuffer(const VectorXu64& shape, DataType type, void* buffer,
+                                                 size_t bufferSize);
+    // One value (copied; empty for zero bytes) for every element.
+    static std::shared_ptr<ImageView> uniform(const VectorXu64& shape, DataType type, void* value,
+                                              std::shared_ptr<ImageProperties> properties,
+                                              std::shared_ptr<const MetadataNode> metadata);
+    static std::shared_ptr<ImageView> uniform(const VectorXu64& shape, DataType type, void* value);
+    // The image itself when it gives memory access, else a copy in memory.
+    static std::shared_ptr<ImageView> copyInMemory(std::shared_ptr<ImageView> image);
+};
+
+// Whole-view copies.
+class ViewTools
+{
+public:
+    ViewTools() = delete;
+
+    // `dest` takes the shape, type, properties, metadata and samples of `src`.
+    static void copy(std::shared_ptr<ImageView> src, std::shared_ptr<ImageView> dest);
+};
+
+} // namespace datalace
