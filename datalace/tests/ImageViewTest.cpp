@@ -7,6 +7,10 @@
 #include <datalace/UniformImageViewImpl.h>
 #include <datalace/UserMemoryImageViewImpl.h>
 #include <datalace/Writer.h>
+#include <datalace/FileImageViewImpl.h>
+#include <datalace/RandomAccessFactory.h>
+#include <datalace/StreamAccessFactory.h>
+#include <datalace/view/AccessorImageView.h>
 #include <datalace/metadata/MetadataNodeFactory.h>
 #include <datalace/VariantDataValueFactory.h>
 #include <datalace/view/ExtensionRegister.h>
@@ -16,6 +20,8 @@
 #include "TestPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
 
 #include <cstring>
 #include <functional>
@@ -168,14 +174,24 @@ TEST(ImageViews, RegionsRoundTripAcrossTypesAndShapes)
     unsigned seed = 1;
     for (DataTypeId type : types)
         for (const VectorXu64& shape : shapes)
-            for (const char* kind : {"memory", "user memory"})
+            for (const std::string kind : {"memory", "user memory", "disk", "accessor"})
             {
                 const size_t elementSize = DataType(type).byteCount();
                 Reference ref{shape, elementSize, Bytes(Indexer(shape, DataType(type)).elementCount() * elementSize, 0)};
                 Bytes userBlock(ref.bytes.size() + 8, 0);
-                auto view = std::string(kind) == "memory"
-                                ? ImageViewFactory::allocate(shape, type)
-                                : ImageViewFactory::fromBuffer(shape, type, userBlock.data(), userBlock.size());
+                std::shared_ptr<ImageView> view;
+                if (kind == "memory")
+                    view = ImageViewFactory::allocate(shape, type);
+                else if (kind == "user memory")
+                    view = ImageViewFactory::fromBuffer(shape, type, userBlock.data(), userBlock.size());
+                else if (kind == "disk")
+                    view = ImageViewFactory::createOnDisk(shape, type);
+                else
+                    // Bytes behind a random access without memory access: transfers run by runs.
+                    view = ImageViewFactory::fromRandomAccess(
+                        RandomAccessFactory::fromStream(
+                            StreamAccessFactory::fromRandomAccess(RandomAccessFactory::allocate(ref.bytes.size()))),
+                        shape, type);
                 // A region at the far edge of every axis, one at the origin, and the whole image.
                 VectorXu64 edgeOrigin(shape.size());
                 VectorXu64 edgeSize(shape.size());
@@ -207,7 +223,7 @@ TEST(ImageViews, RegionsRoundTripAcrossTypesAndShapes)
                 Bytes one(elementSize);
                 view->read(edgeOrigin, one.data());
                 EXPECT_EQ(0, std::memcmp(one.data(), ref.bytes.data() + ref.offset(edgeOrigin), elementSize));
-                if (std::string(kind) == "user memory")
+                if (kind == "user memory")
                     EXPECT_TRUE(std::equal(ref.bytes.begin(), ref.bytes.end(), userBlock.begin()))
                         << "writes land in the caller's buffer";
             }
@@ -491,4 +507,118 @@ TEST(ViewInterfaces, DefaultsAndTexts)
     EXPECT_EQ(image.hasAlpha(), alpha);
     EXPECT_EQ(image.toString(), "(READ): type=" + DataType(DataTypeId::UINT16).toString() + ", shape=(3, 4)");
     EXPECT_EQ(errorMessage([&] { image.parallelAccess(); }), "extension not supported");
+}
+
+// ---- File-backed and accessor views ----------------------------------------------------------
+
+TEST(FileImageView, ScratchFilesAreOwnedAndPrivate)
+{
+    namespace fs = boost::filesystem;
+    const fs::path dir = fs::temp_directory_path() / fs::unique_path("datalace-views-%%%%-%%%%");
+    fs::create_directories(dir);
+    std::string path;
+    {
+        auto view = ImageViewFactory::createOnDisk(dir.string(), {100, 100, 100}, DataTypeId::UINT8);
+        auto file = std::dynamic_pointer_cast<FileImageViewImpl>(view);
+        ASSERT_TRUE(file);
+        path = file->filePath();
+        EXPECT_EQ(fs::file_size(path), 1000000u);
+        const std::string name = fs::path(path).filename().string();
+        EXPECT_EQ(name.size(), 19u);
+        EXPECT_EQ(fs::status(path).permissions(), fs::owner_read | fs::owner_write) << "mode 0600";
+        EXPECT_EQ(view->capabilities().value(), 7u);
+        EXPECT_EQ(view->viewOrigin()->displayName(), "Disk Image");
+        EXPECT_EQ(view->viewOrigin()->dataOrigin(), ViewDataOrigin::DRIVE);
+        EXPECT_EQ(errorMessage([&] { view->extension(2); }), "extension not supported");
+        EXPECT_EQ(errorMessage([&] { view->buffer(); }), "buffer");
+        uint8_t byte = 1;
+        view->read({99, 99, 99}, &byte);
+        EXPECT_EQ(byte, 0);
+
+        auto other = ImageViewFactory::createOnDisk(dir.string(), {2}, DataTypeId::UINT8);
+        EXPECT_NE(std::dynamic_pointer_cast<FileImageViewImpl>(other)->filePath(), path);
+    }
+    EXPECT_FALSE(fs::exists(path)) << "removed with the view";
+
+    EXPECT_EQ(errorMessage([&] { ImageViewFactory::createOnDisk((dir / "missing").string(), {2}, DataTypeId::UINT8); }),
+              "Given directory path does not exist");
+    EXPECT_EQ(errorMessage([&] { ImageViewFactory::createOnDisk(dir.string(), {2, 0}, DataTypeId::UINT8); }),
+              "Invalid index (1, 18446744073709551615)");
+    EXPECT_TRUE(fs::is_empty(dir)) << "a failed creation leaves no file";
+
+    // The scratch file is a regular file of its own; it grows with the image, never shrinks.
+    auto view = ImageViewFactory::createOnDisk(dir.string(), {4, 4}, DataTypeId::UINT8);
+    auto file = std::dynamic_pointer_cast<FileImageViewImpl>(view);
+    EXPECT_FALSE(fs::is_symlink(file->filePath()));
+    view->reshape({8, 8}, DataTypeId::UINT8);
+    EXPECT_EQ(fs::file_size(file->filePath()), 64u);
+    view->reshape({2, 2}, DataTypeId::UINT8);
+    EXPECT_EQ(fs::file_size(file->filePath()), 64u) << "never shrunk";
+    const std::string kept = file->filePath();
+    fs::remove(kept);
+    file.reset();
+    view.reset();
+    EXPECT_FALSE(fs::exists(kept)) << "a file removed by someone else is no error";
+
+    auto memory = ImageViewFactory::allocate({3, 2}, DataTypeId::INT16);
+    std::iota(static_cast<int16_t*>(memory->buffer()), static_cast<int16_t*>(memory->buffer()) + 6, -3);
+    memory->setSpatialUnit("um");
+    auto disk = ImageViewFactory::copyOnDisk(memory, dir.string());
+    auto back = ImageViewFactory::copyInMemory(disk);
+    EXPECT_NE(back, disk);
+    EXPECT_EQ(0, std::memcmp(back->bufferReadOnly(), memory->bufferReadOnly(), 12));
+    EXPECT_EQ(back->spatialUnit(), "um");
+    disk.reset();
+    back.reset();
+    fs::remove_all(dir);
+}
+
+TEST(AccessorImageView, LayoutsCapabilitiesAndChecks)
+{
+    Bytes bytes = {0, 1, 2, 3, 4, 5};
+    auto memory = RandomAccessFactory::fromBuffer(bytes.data(), bytes.size());
+    auto cView = ImageViewFactory::fromRandomAccess(memory, MemoryLayout::C, {2, 3}, DataTypeId::UINT8);
+    uint8_t byte = 0;
+    cView->read({1, 0}, &byte);
+    EXPECT_EQ(byte, 3);
+    cView->read({0, 1}, &byte);
+    EXPECT_EQ(byte, 1);
+    Bytes block(6);
+    cView->readRegion(RegionXu64::createFullRegion({2, 3}), block.data());
+    EXPECT_EQ(block, (Bytes{0, 3, 1, 4, 2, 5}));
+    auto fView = ImageViewFactory::fromRandomAccess(memory, {2, 3}, DataTypeId::UINT8);
+    fView->readRegion(RegionXu64::createFullRegion({2, 3}), block.data());
+    EXPECT_EQ(block, bytes);
+    EXPECT_EQ(cView->capabilities().value(), 11u);
+    EXPECT_EQ(cView->buffer(), bytes.data());
+    EXPECT_EQ(errorMessage([&] { cView->read({2, 3}, &byte); }), "Index has invalid dimension");
+    EXPECT_EQ(errorMessage([&] { cView->write({2, 3}, &byte); }), "Invalid index (2, 3)");
+    EXPECT_EQ(errorMessage([&] { cView->write({3, 4}, &byte); }), "Index is invalid or out of range");
+    EXPECT_EQ(errorMessage([&] { cView->reshape({6}, DataTypeId::UINT8); }), "reshape");
+    EXPECT_EQ(cView->viewOrigin()->displayName(), "Accessor Image");
+    auto node = MetadataNodeFactory::create("m", nullptr);
+    cView->setMetadata(node);
+    node->addChild(MetadataNodeFactory::create("late", nullptr));
+    EXPECT_EQ(cView->metadata()->childCount(), 1u) << "shared with the caller";
+
+    const Bytes three(3);
+    auto small = RandomAccessFactory::allocate(3);
+    EXPECT_EQ(errorMessage([&] { ImageViewFactory::fromRandomAccess(small, {2, 2}, DataTypeId::UINT8); }),
+              "accessor is too small for required ImageView");
+    EXPECT_EQ(errorMessage([&] { ImageViewFactory::fromRandomAccess(RandomAccessFactory::allocate(4), {2, 2},
+                                                                     DataTypeId::UINT16); }),
+              "accessor is too small for required ImageView");
+    EXPECT_EQ(errorMessage([] { ImageViewFactory::fromRandomAccess(nullptr, {2}, DataTypeId::UINT8); }),
+              "Input accessor cannot be null");
+    EXPECT_EQ(errorMessage([&] { ImageViewFactory::fromRandomAccess(RandomAccessFactory::allocate(8),
+                                                                     MemoryLayout::UNKNOWN, {2}, DataTypeId::UINT8); }),
+              "Unsupported memory layout");
+
+    // A read-only accessor: a read-only image.
+    auto readOnly = ImageViewFactory::fromRandomAccess(RandomAccessFactory::extractRegion(memory, 0), {6},
+                                                       DataTypeId::UINT8);
+    EXPECT_EQ(readOnly->capabilities().value(), 1u);
+    EXPECT_EQ(errorMessage([&] { readOnly->write({0}, &byte); }), "writeRegion");
+    EXPECT_EQ(errorMessage([&] { readOnly->buffer(); }), "buffer");
+    EXPECT_EQ(errorMessage([&] { ImageViewFactory::copyInMemory(readOnly)->bufferSize(); }), "no error");
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <datalace/ImageView.h>
+#include <datalace/RandomAccess.h>
 
 #include <memory>
+#include <string>
 
 namespace datalace
 {
@@ -31,8 +33,33 @@ public:
                                               std::shared_ptr<ImageProperties> properties,
                                               std::shared_ptr<const MetadataNode> metadata);
     static std::shared_ptr<ImageView> uniform(const VectorXu64& shape, DataType type, void* value);
+    // A zero-filled image in a new scratch file of `dirPath` (the system's temporary folder by
+    // default), created exclusively with mode 0600 and removed with the view.
+    static std::shared_ptr<ImageView> createOnDisk(const std::string& dirPath, const VectorXu64& shape, DataType type,
+                                                   std::shared_ptr<ImageProperties> properties,
+                                                   std::shared_ptr<MetadataNode> metadata);
+    static std::shared_ptr<ImageView> createOnDisk(const std::string& dirPath, const VectorXu64& shape, DataType type);
+    static std::shared_ptr<ImageView> createOnDisk(const VectorXu64& shape, DataType type,
+                                                   std::shared_ptr<ImageProperties> properties,
+                                                   std::shared_ptr<MetadataNode> metadata);
+    static std::shared_ptr<ImageView> createOnDisk(const VectorXu64& shape, DataType type);
     // The image itself when it gives memory access, else a copy in memory.
     static std::shared_ptr<ImageView> copyInMemory(std::shared_ptr<ImageView> image);
+    // A copy in a scratch file.
+    static std::shared_ptr<ImageView> copyOnDisk(std::shared_ptr<ImageView> image, const std::string& dirPath);
+    static std::shared_ptr<ImageView> copyOnDisk(std::shared_ptr<ImageView> image);
+    // The accessor's bytes (from byte 0, FORTRAN order by default) as an image, not copied.
+    static std::shared_ptr<ImageView> fromRandomAccess(std::shared_ptr<RandomAccess> accessor, MemoryLayout layout,
+                                                       const VectorXu64& shape, DataType type,
+                                                       std::shared_ptr<ImageProperties> properties,
+                                                       std::shared_ptr<const MetadataNode> metadata);
+    static std::shared_ptr<ImageView> fromRandomAccess(std::shared_ptr<RandomAccess> accessor, MemoryLayout layout,
+                                                       const VectorXu64& shape, DataType type);
+    static std::shared_ptr<ImageView> fromRandomAccess(std::shared_ptr<RandomAccess> accessor, const VectorXu64& shape,
+                                                       DataType type, std::shared_ptr<ImageProperties> properties,
+                                                       std::shared_ptr<const MetadataNode> metadata);
+    static std::shared_ptr<ImageView> fromRandomAccess(std::shared_ptr<RandomAccess> accessor, const VectorXu64& shape,
+                                                       DataType type);
 };
 
 // Whole-view copies.
