@@ -10,8 +10,10 @@
 //   encodeVectorXu8 ... / decodeVectorXu8 ... -> VectorX<T>
 //   encodeArrayXu8 ... / decodeArrayXu8 ... -> ArrayX<T>
 //   encodeMatrix3f, encodeMatrix4f, encodeMatrix3d, encodeMatrix4d / decodeMatrix3f ... -> Matrix<T,N>
+//   encodeImageView / decodeImageView
 
 #include <datalace/ArrayX.h>
+#include <datalace/ImageView.h>
 #include <datalace/Matrix.h>
 #include <datalace/StreamAccess.h>
 #include <datalace/Vector.h>
@@ -63,6 +65,14 @@ public:
     static Matrix<float, 4> decodeMatrix4f(std::shared_ptr<StreamAccess> inStream);
     static Matrix<double, 3> decodeMatrix3d(std::shared_ptr<StreamAccess> inStream);
     static Matrix<double, 4> decodeMatrix4d(std::shared_ptr<StreamAccess> inStream);
+
+    // An image view with its shape, type, properties, metadata tree and samples ("IMAG"); it
+    // needs READ. Decoding gives a new in-memory view; metadata trees deeper than
+    // MAX_METADATA_DEPTH are refused.
+    static void encodeImageView(std::shared_ptr<ImageView> image, std::shared_ptr<StreamAccess> outStream);
+    static std::shared_ptr<ImageView> decodeImageView(std::shared_ptr<StreamAccess> inStream);
+
+    static constexpr size_t MAX_METADATA_DEPTH = 256;
 };
 
 } // namespace datalace
