@@ -1,5 +1,5 @@
-// Image view objects: shape, type, properties, metadata tree and samples. Samples keep the
-// host's byte order; every other number is big-endian.
+// Image view and data frame objects: shapes, types, properties, metadata trees, samples and
+// column values. Samples keep the host's byte order; every other number is big-endian.
 #include <datalace/Serialization.h>
 
 #include <datalace/CheckedArithmetic.h>
@@ -208,7 +208,94 @@ std::shared_ptr<MetadataNode> decodeMetadata(const Stream& stream, size_t depth)
     return node;
 }
 
+bool isText(DataType type)
+{
+    return type.primitiveType() == PrimitiveTypeId::UNICODE_STRING;
+}
+
+void encodeColumnData(const std::shared_ptr<DataFrameView>& dataFrame, size_t column, const Stream& stream)
+{
+    const size_t rows = dataFrame->shape()[1];
+    const DataType type = dataFrame->columnDataType(column);
+    if (isText(type))
+    {
+        std::vector<std::string> values(rows);
+        if (rows != 0)
+            dataFrame->read(column, 0, rows, values.data());
+        for (const std::string& value : values)
+            Helper::encodeString(value, stream);
+        return;
+    }
+    std::vector<uint8_t> bytes(checked::multiply(rows, elementBytes(type)), 0);
+    if (rows != 0)
+        dataFrame->read(column, 0, rows, bytes.data());
+    Helper::encodeData(bytes.data(), bytes.size(), stream);
+}
+
+// The values of one column, read before the frame is built: a header that claims more rows
+// than the stream holds fails before the frame is allocated.
+struct ColumnValues
+{
+    std::vector<std::string> text;
+    std::vector<uint8_t> bytes;
+};
+
+ColumnValues decodeColumnData(DataType type, size_t rows, const Stream& stream)
+{
+    ColumnValues values;
+    if (isText(type))
+    {
+        for (size_t row = 0; row < rows; ++row)
+            values.text.push_back(Helper::decodeString(stream));
+        return values;
+    }
+    values.bytes = Helper::decodeArray<uint8_t>(stream, checked::multiply(rows, elementBytes(type)));
+    return values;
+}
+
 } // namespace
+
+void Serialization::encodeDataFrameView(std::shared_ptr<DataFrameView> dataFrame,
+                                        std::shared_ptr<StreamAccess> outStream)
+{
+    if (!dataFrame->support(DataFrameCapability::READ))
+        throw Error("Cannot read data with current DataFrame capabilities");
+    const Vector2u64 shape = dataFrame->shape();
+    Helper::encodeHeader(DATAFRAME_OID, outStream);
+    encodeVector2u64(shape, outStream);
+    for (size_t c = 0; c < shape[0]; ++c)
+    {
+        Helper::encodeString(dataFrame->columnName(c), outStream);
+        Helper::encode64(dataFrame->columnDataType(c).id(), outStream);
+    }
+    for (size_t c = 0; c < shape[0]; ++c)
+        encodeColumnData(dataFrame, c, outStream);
+}
+
+std::shared_ptr<DataFrameView> Serialization::decodeDataFrameView(std::shared_ptr<StreamAccess> inStream)
+{
+    Helper::checkHeader(DATAFRAME_OID, inStream);
+    const Vector2u64 shape = decodeVector2u64(inStream);
+    std::vector<std::string> names;
+    std::vector<DataType> types;
+    for (uint64_t c = 0; c < shape[0]; ++c)
+    {
+        names.push_back(Helper::decodeString(inStream));
+        types.push_back(DataType(Helper::decode64(inStream)));
+    }
+    std::vector<ColumnValues> columns;
+    for (uint64_t c = 0; c < shape[0]; ++c)
+        columns.push_back(decodeColumnData(types[c], shape[1], inStream));
+    auto frame = DataFrameViewFactory::allocate(shape, names.data(), types.data());
+    for (size_t c = 0; c < shape[0] && shape[1] != 0; ++c)
+    {
+        if (isText(types[c]))
+            frame->write(c, 0, shape[1], columns[c].text.data());
+        else
+            frame->write(c, 0, shape[1], columns[c].bytes.data());
+    }
+    return frame;
+}
 
 void Serialization::encodeImageView(std::shared_ptr<ImageView> image, std::shared_ptr<StreamAccess> outStream)
 {

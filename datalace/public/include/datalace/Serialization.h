@@ -10,9 +10,10 @@
 //   encodeVectorXu8 ... / decodeVectorXu8 ... -> VectorX<T>
 //   encodeArrayXu8 ... / decodeArrayXu8 ... -> ArrayX<T>
 //   encodeMatrix3f, encodeMatrix4f, encodeMatrix3d, encodeMatrix4d / decodeMatrix3f ... -> Matrix<T,N>
-//   encodeImageView / decodeImageView
+//   encodeImageView / decodeImageView, encodeDataFrameView / decodeDataFrameView
 
 #include <datalace/ArrayX.h>
+#include <datalace/DataFrameView.h>
 #include <datalace/ImageView.h>
 #include <datalace/Matrix.h>
 #include <datalace/StreamAccess.h>
@@ -73,6 +74,11 @@ public:
     static std::shared_ptr<ImageView> decodeImageView(std::shared_ptr<StreamAccess> inStream);
 
     static constexpr size_t MAX_METADATA_DEPTH = 256;
+
+    // A data frame with its column names, types and values ("DATF"); it needs READ. Decoding
+    // gives a new in-memory data frame.
+    static void encodeDataFrameView(std::shared_ptr<DataFrameView> dataFrame, std::shared_ptr<StreamAccess> outStream);
+    static std::shared_ptr<DataFrameView> decodeDataFrameView(std::shared_ptr<StreamAccess> inStream);
 };
 
 } // namespace datalace
