@@ -8,6 +8,9 @@
 #include <datalace/UserMemoryImageViewImpl.h>
 #include <datalace/FileImageViewImpl.h>
 #include <datalace/view/AccessorImageView.h>
+#include <datalace/adapter/ForwardingAdapters.h>
+#include <datalace/InternalLogger.h>
+#include <datalace/helper/InternalViewTools.h>
 
 #include <boost/filesystem/operations.hpp>
 
@@ -200,6 +203,17 @@ std::shared_ptr<ImageView> ImageViewFactory::fromRandomAccess(std::shared_ptr<Ra
     return fromRandomAccess(std::move(accessor), MemoryLayout::FORTRAN, shape, type, nullptr, nullptr);
 }
 
+std::shared_ptr<ImageView> ImageViewFactory::fromImageView(std::shared_ptr<ImageView> view,
+                                                           std::shared_ptr<const ImageProperties> properties,
+                                                           std::shared_ptr<const MetadataNode> metadata)
+{
+    if (!view)
+        throw InvalidArgument("Input view cannot be null");
+    if (properties && !properties->isCompatibleWith(view->shape(), view->dataType()))
+        throw InvalidArgument("Properties are not valid");
+    return std::make_shared<AdapterImageProxy>(std::move(view), std::move(properties), std::move(metadata));
+}
+
 std::shared_ptr<ImageView> ImageViewFactory::copyInMemory(std::shared_ptr<ImageView> image)
 {
     if (!image)
@@ -261,6 +275,44 @@ void ViewTools::copy(std::shared_ptr<ImageView> src, std::shared_ptr<ImageView> 
         src->readRegion(full, dest->buffer());
     else
         defaultImageCopy(*src, *dest);
+}
+
+void ViewTools::copy(std::shared_ptr<DataFrameView> src, std::shared_ptr<DataFrameView> dst)
+{
+    const Vector2u64 shape = src->shape();
+    if (!src->support(DataFrameCapability::READ))
+        throw InvalidArgument("The source DataFrameView does not have the READ capability");
+    const bool shapeDiffers = shape != dst->shape();
+    if (!dst->support(DataFrameCapability::WRITE))
+        throw InvalidArgument("The destination DataFrameView does not have the WRITE capability");
+    if (shapeDiffers && !dst->support(DataFrameCapability::RESHAPE))
+        throw InvalidArgument("The destination DataFrameView does not have the RESHAPE capability");
+    bool needsReshape = shapeDiffers;
+    for (size_t c = 0; !needsReshape && c < shape[0]; ++c)
+        needsReshape = dst->columnDataType(c) != src->columnDataType(c);
+    if (needsReshape)
+    {
+        std::vector<std::string> names;
+        std::vector<DataType> types;
+        for (size_t c = 0; c < shape[0]; ++c)
+        {
+            names.push_back(src->columnName(c));
+            types.push_back(src->columnDataType(c));
+        }
+        dst->reshape(shape, names.data(), types.data());
+    }
+    for (size_t c = 0; c < shape[0]; ++c)
+        InternalViewTools::copyColumn(src, c, 0, shape[1], dst, c, 0);
+    try
+    {
+        for (size_t c = 0; c < shape[0]; ++c)
+            dst->setUnit(c, src->unit(c));
+    }
+    catch (const Error&)
+    {
+        DATALACE_LOG_WARN("Units cannot be copied into destination DataFrame since it does not support the "
+                          "'ColumnUnit' extension");
+    }
 }
 
 } // namespace datalace

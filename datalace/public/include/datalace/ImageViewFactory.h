@@ -1,5 +1,6 @@
 #pragma once
 
+#include <datalace/DataFrameView.h>
 #include <datalace/ImageView.h>
 #include <datalace/RandomAccess.h>
 
@@ -60,6 +61,11 @@ public:
                                                        std::shared_ptr<const MetadataNode> metadata);
     static std::shared_ptr<ImageView> fromRandomAccess(std::shared_ptr<RandomAccess> accessor, const VectorXu64& shape,
                                                        DataType type);
+    // The view's data answering other properties (a copy of the view's when none) and metadata
+    // (none when none).
+    static std::shared_ptr<ImageView> fromImageView(std::shared_ptr<ImageView> view,
+                                                    std::shared_ptr<const ImageProperties> properties,
+                                                    std::shared_ptr<const MetadataNode> metadata);
 };
 
 // Whole-view copies.
@@ -70,6 +76,8 @@ public:
 
     // `dest` takes the shape, type, properties, metadata and samples of `src`.
     static void copy(std::shared_ptr<ImageView> src, std::shared_ptr<ImageView> dest);
+    // `dst` takes the columns, rows, values and, where it keeps units, the units of `src`.
+    static void copy(std::shared_ptr<DataFrameView> src, std::shared_ptr<DataFrameView> dst);
 };
 
 } // namespace datalace
