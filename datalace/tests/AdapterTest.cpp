@@ -193,3 +193,64 @@ TEST(DataFrameRestriction, HiddenOperationsAndUnits)
     EXPECT_EQ(errorMessage([&] { ViewTools::copy(target, readOnly); }),
               "The destination DataFrameView does not have the WRITE capability");
 }
+
+namespace
+{
+
+// Frames given once; the multi-source adapter below reads nothing.
+class FixedFrames : public MultiImageView
+{
+public:
+    explicit FixedFrames(std::vector<std::shared_ptr<ImageView>> frames)
+        : m_frames(std::move(frames))
+    {
+    }
+    MultiImageCapabilitySet capabilities() const override { return MultiImageCapability::READ; }
+    size_t frameCount() const override { return m_frames.size(); }
+    std::shared_ptr<ImageView> frame(size_t index) override { return m_frames.at(index); }
+
+private:
+    std::vector<std::shared_ptr<ImageView>> m_frames;
+};
+
+class FramesAdapter : public AdapterImage
+{
+public:
+    explicit FramesAdapter(std::shared_ptr<MultiImageView> frames)
+    {
+        m_extensionRegister.add(ParallelAccessExtension::EXTENSION_ID,
+                                std::make_shared<ParallelAccessExtensionImpl>(determineParallelAccess(frames)));
+    }
+    ImageCapabilitySet capabilities() const override { return ImageCapability::READ; }
+    const VectorXu64& shape() override { return m_shape; }
+    DataType dataType() override { return DataTypeId::UINT8; }
+    std::shared_ptr<const ImageProperties> properties() override { return nullptr; }
+
+private:
+    VectorXu64 m_shape{1};
+};
+
+} // namespace
+
+TEST(AdapterBases, ParallelAccessOfSeveralFrames)
+{
+    auto memory = ImageViewFactory::allocate({1}, DataTypeId::UINT8);  // 24
+    auto uniform = ImageViewFactory::uniform({1}, DataTypeId::UINT8, nullptr); // THREAD_SAFE | PARALLEL_READ
+    auto restricted = std::make_shared<AdapterImageCapabilityRestrict>(memory, ImageCapability::READ); // 8
+    auto lutOnly = std::make_shared<LutImageAdapter>(memory, table(0)); // no parallel-access extension
+    struct Case
+    {
+        std::vector<std::shared_ptr<ImageView>> frames;
+        uint64_t expected;
+    };
+    const Case cases[] = {{{memory, memory, restricted}, 8},
+                          {{memory, memory}, 24},
+                          {{uniform, memory}, 8},
+                          {{memory, lutOnly}, 0}};
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        std::shared_ptr<ImageView> adapter = std::make_shared<FramesAdapter>(std::make_shared<FixedFrames>(cases[i].frames));
+        EXPECT_EQ(adapter->parallelAccess()->capabilities().value(), cases[i].expected) << "case " << i;
+        EXPECT_EQ(errorMessage([&] { adapter->extension(3); }), "Extension 3 not found");
+    }
+}
