@@ -224,8 +224,10 @@ TEST(ImageViews, RegionsRoundTripAcrossTypesAndShapes)
                 view->read(edgeOrigin, one.data());
                 EXPECT_EQ(0, std::memcmp(one.data(), ref.bytes.data() + ref.offset(edgeOrigin), elementSize));
                 if (kind == "user memory")
+                {
                     EXPECT_TRUE(std::equal(ref.bytes.begin(), ref.bytes.end(), userBlock.begin()))
                         << "writes land in the caller's buffer";
+                }
             }
 }
 
