@@ -306,6 +306,21 @@ TEST_F(HttpAccess, RejectedUploadFailsTheCallThatFinishesIt)
     }
 }
 
+TEST_F(HttpAccess, AnUploadCutOffByTheServerFails)
+{
+    m_server.refuseUploads("/full.bin");
+    auto upload = StreamAccessFactory::openURIWrite(Uri(m_server.url("/full.bin")));
+    const std::string chunk(1 << 16, 'x');
+    std::string error = "no error";
+    // The connection closes once the server has answered; a write then fails.
+    for (int i = 0; i < 4096 && error == "no error"; ++i)
+        error = errorMessage([&] { upload->write(chunk.size(), chunk.data()); });
+    EXPECT_NE(error, "no error") << "writes into a closed connection must fail";
+    EXPECT_TRUE(upload->fail());
+    EXPECT_FALSE(upload->good());
+    EXPECT_EQ(errorMessage([&] { upload->close(); }), "HTTP upload was interrupted by an earlier failure");
+}
+
 // ---- TLS ------------------------------------------------------------------------------------
 
 class HttpsAccess : public ::testing::Test

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -119,6 +120,14 @@ public:
         m_state->uploads[path] = status;
     }
 
+    // Uploads to `path` are answered 413 at once, without reading the body, and the
+    // connection is closed.
+    void refuseUploads(const std::string& path)
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->refused.insert(path);
+    }
+
     // Range requests starting at `offset` wait until openGate().
     void closeGate(uint64_t offset)
     {
@@ -154,6 +163,7 @@ private:
         mutable std::mutex mutex;
         std::map<std::string, File> files;
         std::map<std::string, int> uploads;
+        std::set<std::string> refused;
         std::vector<Request> requests;
         uint64_t gateOffset = 0;
         bool gateOpen = true;
@@ -177,6 +187,17 @@ private:
             const std::string path = request.getURI().substr(0, request.getURI().find('?'));
 
             std::unique_lock<std::mutex> lock(m_state->mutex);
+            if (m_state->refused.count(path) != 0)
+            {
+                lock.unlock();
+                record(std::move(recorded));
+                response.setKeepAlive(false);
+                response.setStatusAndReason(HTTPResponse::HTTP_REQUEST_ENTITY_TOO_LARGE);
+                response.setContentLength(0);
+                response.send();
+                request.stream().setstate(std::ios::badbit);
+                return;
+            }
             const auto upload = m_state->uploads.find(path);
             if (upload != m_state->uploads.end())
             {
