@@ -1,8 +1,8 @@
 #pragma once
 
-#include <datalace/DataFrameView.h>
 #include <datalace/ImageView.h>
 #include <datalace/RandomAccess.h>
+#include <datalace/ViewTools.h>
 
 #include <memory>
 #include <string>
@@ -66,18 +66,6 @@ public:
     static std::shared_ptr<ImageView> fromImageView(std::shared_ptr<ImageView> view,
                                                     std::shared_ptr<const ImageProperties> properties,
                                                     std::shared_ptr<const MetadataNode> metadata);
-};
-
-// Whole-view copies.
-class ViewTools
-{
-public:
-    ViewTools() = delete;
-
-    // `dest` takes the shape, type, properties, metadata and samples of `src`.
-    static void copy(std::shared_ptr<ImageView> src, std::shared_ptr<ImageView> dest);
-    // `dst` takes the columns, rows, values and, where it keeps units, the units of `src`.
-    static void copy(std::shared_ptr<DataFrameView> src, std::shared_ptr<DataFrameView> dst);
 };
 
 } // namespace datalace
