@@ -18,6 +18,8 @@ PACKAGES=(
   libpng-dev
   # maths, parallelism, utilities
   libeigen3-dev libboost-dev libtbb-dev
+  # image data storage: mapped files, folders, locks, HTTP(S) clients and servers, TLS
+  libboost-iostreams-dev libboost-filesystem-dev libboost-thread-dev libpoco-dev libssl-dev
   # reference implementations for the CPU algorithms benchmark only
   libopencv-core-dev libopencv-imgproc-dev
 )
