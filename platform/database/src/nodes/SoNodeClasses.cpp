@@ -1,3 +1,8 @@
+#include <Quillon/nodes/SoLight.h>
+#include <Quillon/nodes/SoShaderParameter.h>
+#include <Quillon/nodes/SoShaderProgram.h>
+#include <Quillon/nodes/SoTexture.h>
+#include <Quillon/nodes/SoTextureCoordinate3.h>
 #include <Quillon/nodekits/SoAppearanceKit.h>
 #include <Quillon/nodekits/SoNodeKitListPart.h>
 #include <Quillon/nodes/SoSeparator.h>
@@ -61,6 +66,39 @@ void SoNode::initClasses()
   SoNormal::initClass();
   SoPolygonOffset::initClass();
   SoTextureUnit::initClass();
+  SoShaderObject::initClass();
+  SoVertexShader::initClass();
+  SoFragmentShader::initClass();
+  SoGeometryShader::initClass();
+  SoTessellationControlShader::initClass();
+  SoTessellationEvaluationShader::initClass();
+  SoShaderProgram::initClass();
+  SoShaderParameter::initClass();
+  SoUniformShaderParameter::initClass();
+  SoShaderParameter1i::initClass();
+  SoShaderParameter1f::initClass();
+  SoShaderParameter2f::initClass();
+  SoShaderParameter2i::initClass();
+  SoShaderParameter3f::initClass();
+  SoShaderParameter3i::initClass();
+  SoShaderParameter4f::initClass();
+  SoShaderParameterMatrix::initClass();
+  SoShaderParameterMatrixArray::initClass();
+  SoShaderParameterArray1i::initClass();
+  SoShaderParameterArray1f::initClass();
+  SoShaderParameterArray2f::initClass();
+  SoShaderParameterArray3f::initClass();
+  SoShaderParameterArray4f::initClass();
+  SoShaderParameterImage::initClass();
+  SoVertexShaderParameterBufferObject::initClass();
+  SoTexture::initClass();
+  SoTexture2::initClass();
+  SoTexture3::initClass();
+  SoTextureCoordinate2::initClass();
+  SoTextureCoordinate3::initClass();
+  SoLight::initClass();
+  SoDirectionalLight::initClass();
+  SoPointLight::initClass();
   SoBaseKit::initClass();
   SoAppearanceKit::initClass();
   SoNodeKitListPart::initClass();

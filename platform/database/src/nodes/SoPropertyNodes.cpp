@@ -1,6 +1,7 @@
 #include <Quillon/actions/SoCallbackAction.h>
 #include <Quillon/actions/SoGLRenderAction.h>
 #include <Quillon/actions/SoRayPickAction.h>
+#include <Quillon/elements/SoDrawStateElements.h>
 #include <Quillon/elements/SoPropertyElements.h>
 #include <Quillon/nodes/SoPropertyNodes.h>
 
@@ -20,6 +21,37 @@ QLN_PROPERTY_TRAVERSALS(SoPickStyle)
 QLN_PROPERTY_TRAVERSALS(SoMaterialBinding)
 QLN_PROPERTY_TRAVERSALS(SoLightModel)
 QLN_PROPERTY_TRAVERSALS(SoFont)
+QLN_PROPERTY_TRAVERSALS(SoShapeHints)
+QLN_PROPERTY_TRAVERSALS(SoPolygonOffset)
+QLN_PROPERTY_TRAVERSALS(SoTextureUnit)
+
+void SoShapeHints::doAction(SoAction* action)
+{
+  SoState* state = action->getState();
+  int ordering, type, face;
+  SoShapeHintsElement::get(state, ordering, type, face);
+  if (!vertexOrdering.isIgnored())
+    ordering = vertexOrdering.getValue();
+  if (!shapeType.isIgnored())
+    type = shapeType.getValue();
+  if (!faceType.isIgnored())
+    face = faceType.getValue();
+  SoShapeHintsElement::set(state, this, ordering, type, face);
+  if (!creaseAngle.isIgnored())
+    SoCreaseAngleElement::set(state, this, creaseAngle.getValue());
+}
+
+void SoPolygonOffset::doAction(SoAction* action)
+{
+  SoPolygonOffsetElement::set(action->getState(), this, factor.getValue(), units.getValue(), styles.getValue(),
+                              on.getValue());
+}
+
+void SoTextureUnit::doAction(SoAction* action)
+{
+  if (!unit.isIgnored())
+    SoTextureUnitElement::set(action->getState(), this, unit.getValue());
+}
 
 void SoMaterial::doAction(SoAction* action)
 {

@@ -7,6 +7,7 @@
 #include <Quillon/actions/SoRayPickAction.h>
 #include <Quillon/details/SoDetail.h>
 #include <Quillon/elements/SoCoordinateElement.h>
+#include <Quillon/elements/SoDrawStateElements.h>
 #include <Quillon/elements/SoModelMatrixElement.h>
 #include <Quillon/elements/SoPropertyElements.h>
 #include <Quillon/elements/SoViewElements.h>
@@ -14,6 +15,7 @@
 #include <Quillon/nodes/SoFaceSet.h>
 #include <Quillon/nodes/SoIndexedFaceSet.h>
 
+#include "../draw/SoGLShapeDrawer.h"
 #include "SoNodeClassSource.h"
 
 SO_NODE_ABSTRACT_SOURCE(SoShape)
@@ -40,8 +42,13 @@ SoShape::SoShape()
 
 void SoShape::GLRender(SoGLRenderAction* action)
 {
-  // Drawing belongs to the rendering layer.
-  (void)action;
+  if (!shouldGLRenderCore(action, FALSE))
+    return;
+  quillon::draw::PrimitiveBatch batch;
+  m_glBatch = &batch;
+  generatePrimitives(action);
+  m_glBatch = nullptr;
+  batch.draw(action->getState());
 }
 
 void SoShape::callback(SoCallbackAction* action)
@@ -180,7 +187,11 @@ void SoShape::endShape()
 void SoShape::invokeTriangleCallbacks(SoAction* action, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2,
                                       const SoPrimitiveVertex* v3)
 {
-  if (action->isOfType(SoCallbackAction::getClassTypeId()))
+  if (m_glBatch != nullptr)
+  {
+    m_glBatch->addTriangle(v1, v2, v3);
+  }
+  else if (action->isOfType(SoCallbackAction::getClassTypeId()))
   {
     static_cast<SoCallbackAction*>(action)->invokeTriangleCallbacks(this, v1, v2, v3);
   }
@@ -211,7 +222,9 @@ void SoShape::invokeTriangleCallbacks(SoAction* action, const SoPrimitiveVertex*
 
 void SoShape::invokeLineSegmentCallbacks(SoAction* action, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2)
 {
-  if (action->isOfType(SoCallbackAction::getClassTypeId()))
+  if (m_glBatch != nullptr)
+    m_glBatch->addLine(v1, v2);
+  else if (action->isOfType(SoCallbackAction::getClassTypeId()))
     static_cast<SoCallbackAction*>(action)->invokeLineSegmentCallbacks(this, v1, v2);
   else if (action->isOfType(SoGetPrimitiveCountAction::getClassTypeId()))
     static_cast<SoGetPrimitiveCountAction*>(action)->addNumLines(1);
@@ -219,13 +232,16 @@ void SoShape::invokeLineSegmentCallbacks(SoAction* action, const SoPrimitiveVert
 
 void SoShape::invokePointCallbacks(SoAction* action, const SoPrimitiveVertex* v)
 {
-  if (action->isOfType(SoCallbackAction::getClassTypeId()))
+  if (m_glBatch != nullptr)
+    m_glBatch->addPoint(v);
+  else if (action->isOfType(SoCallbackAction::getClassTypeId()))
     static_cast<SoCallbackAction*>(action)->invokePointCallbacks(this, v);
   else if (action->isOfType(SoGetPrimitiveCountAction::getClassTypeId()))
     static_cast<SoGetPrimitiveCountAction*>(action)->addNumPoints(1);
 }
 
-void SoShape::emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, int faceIndex)
+void SoShape::emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, int faceIndex,
+                          const std::vector<SbVec4f>* texCoords)
 {
   if (points.size() < 3)
     return;
@@ -234,9 +250,12 @@ void SoShape::emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, 
   SbVec3f normal = (points[1] - points[0]).cross(points[2] - points[0]);
   normal.normalize();
   beginShape(action, POLYGON);
-  for (const SbVec3f& p : points)
+  for (size_t i = 0; i < points.size(); ++i)
   {
+    const SbVec3f& p = points[i];
     SoPrimitiveVertex v;
+    if (texCoords != nullptr && i < texCoords->size())
+      v.setTextureCoords((*texCoords)[i]);
     v.setPoint(p);
     v.setNormal(normal);
     v.setDetail(&detail);
@@ -309,6 +328,19 @@ void SoVertexShape::getCoordinates(SoAction* action, const SbVec3f*& coords, int
   }
   coords = &element->get3(0);
   numCoords = element->getNum();
+}
+
+std::vector<SbVec4f> SoVertexShape::getTextureCoordinates(SoAction* action) const
+{
+  std::vector<SbVec4f> result;
+  auto* vp = static_cast<SoVertexProperty*>(vertexProperty.getValue());
+  if (vp && vp->isOfType(SoVertexProperty::getClassTypeId()) && vp->texCoord.getNum() > 0)
+  {
+    for (int i = 0; i < vp->texCoord.getNum(); ++i)
+      result.emplace_back(vp->texCoord[i][0], vp->texCoord[i][1], 0.f, 1.f);
+    return result;
+  }
+  return SoTextureCoordinateElement::get(action->getState());
 }
 
 void SoVertexShape::boxOfCoordinates(SoAction* action, const int32_t* indices, int numIndices, SbBox3f& box,
@@ -434,12 +466,16 @@ void SoFaceSet::generatePrimitives(SoAction* action)
   const SbVec3f* coords;
   int numCoords;
   getCoordinates(action, coords, numCoords);
+  const std::vector<SbVec4f> texCoords = getTextureCoordinates(action);
   int next = std::max(0, startIndex.getValue());
   int face = 0;
   for (int count : resolveCounts(numVertices, numCoords))
   {
     std::vector<SbVec3f> points(coords + next, coords + next + count);
-    emitPolygon(action, points, face++);
+    std::vector<SbVec4f> faceTexCoords;
+    for (int i = next; i < next + count && static_cast<size_t>(i) < texCoords.size(); ++i)
+      faceTexCoords.push_back(texCoords[static_cast<size_t>(i)]);
+    emitPolygon(action, points, face++, &faceTexCoords);
     next += count;
   }
 }
@@ -538,13 +574,19 @@ void SoIndexedFaceSet::generatePrimitives(SoAction* action)
   const SbVec3f* coords;
   int numCoords;
   getCoordinates(action, coords, numCoords);
+  const std::vector<SbVec4f> texCoords = getTextureCoordinates(action);
   int face = 0;
   for (const auto& run : getIndexRuns(numCoords, "SoIndexedFaceSet::generatePrimitives"))
   {
     std::vector<SbVec3f> points;
+    std::vector<SbVec4f> faceTexCoords;
     for (int32_t index : run)
+    {
       points.push_back(coords[index]);
-    emitPolygon(action, points, face++);
+      if (static_cast<size_t>(index) < texCoords.size())
+        faceTexCoords.push_back(texCoords[static_cast<size_t>(index)]);
+    }
+    emitPolygon(action, points, face++, &faceTexCoords);
   }
 }
 

@@ -63,8 +63,10 @@ void SoCube::generatePrimitives(SoAction* action)
   const SbVec3f c[8] = {{-w, -h, d}, {w, -h, d}, {w, h, d}, {-w, h, d},
                         {-w, -h, -d}, {w, -h, -d}, {w, h, -d}, {-w, h, -d}};
   const int faces[6][4] = {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7}, {1, 5, 6, 2}, {3, 2, 6, 7}, {4, 5, 1, 0}};
+  const std::vector<SbVec4f> texCoords = {SbVec4f(0.f, 0.f, 0.f, 1.f), SbVec4f(1.f, 0.f, 0.f, 1.f),
+                                          SbVec4f(1.f, 1.f, 0.f, 1.f), SbVec4f(0.f, 1.f, 0.f, 1.f)};
   for (int f = 0; f < 6; ++f)
-    emitPolygon(action, {c[faces[f][0]], c[faces[f][1]], c[faces[f][2]], c[faces[f][3]]}, f);
+    emitPolygon(action, {c[faces[f][0]], c[faces[f][1]], c[faces[f][2]], c[faces[f][3]]}, f, &texCoords);
 }
 
 // Cone.

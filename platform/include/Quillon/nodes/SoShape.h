@@ -7,6 +7,13 @@
 
 class SoDetail;
 class SoPickedPoint;
+namespace quillon
+{
+namespace draw
+{
+class PrimitiveBatch;
+}
+} // namespace quillon
 class SoState;
 
 // Base of geometry. A shape describes itself once, as primitives (generatePrimitives) and a
@@ -70,10 +77,13 @@ protected:
   void invokeLineSegmentCallbacks(SoAction* action, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2);
   void invokePointCallbacks(SoAction* action, const SoPrimitiveVertex* v);
 
-  // Emits a polygon of object-space points as a triangle fan, with one face detail.
-  void emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, int faceIndex);
+  // Emits a polygon of object-space points as a triangle fan, with one face detail, and the
+  // texture coordinates of its vertices when given.
+  void emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, int faceIndex,
+                   const std::vector<SbVec4f>* texCoords = nullptr);
 
 private:
+  quillon::draw::PrimitiveBatch* m_glBatch = nullptr; // primitives collected by GLRender
   SoAction* m_action = nullptr;
   TriangleShape m_shapeType = TRIANGLES;
   std::vector<SoPrimitiveVertex> m_vertices;

@@ -56,6 +56,9 @@ protected:
   ~SoVertexShape() override = default;
   // The coordinates this shape uses in the current traversal.
   void getCoordinates(SoAction* action, const SbVec3f*& coords, int& numCoords) const;
+  // Texture coordinates of the shape's vertices (its vertex property's, else the state's);
+  // empty when there are none.
+  std::vector<SbVec4f> getTextureCoordinates(SoAction* action) const;
   // Box of the coordinates with the given indices (all when `indices` is null).
   void boxOfCoordinates(SoAction* action, const int32_t* indices, int numIndices, SbBox3f& box,
                         SbVec3f& center) const;

@@ -1,0 +1,47 @@
+#pragma once
+// Drawing of the primitives a shape generates, with the state's drawing elements applied to
+// OpenGL (compatibility profile): the fixed-function pipeline without a shader program, the
+// program with the core's uniforms and vertex attributes otherwise.
+#include <Quillon/SbVec3f.h>
+#include <Quillon/SbVec4f.h>
+#include <Quillon/SbViewportRegion.h>
+
+#include <vector>
+
+class SoPrimitiveVertex;
+class SoState;
+
+namespace quillon
+{
+namespace draw
+{
+// Loads the OpenGL entry points for the current context (once per context), sets the
+// viewport and the render action's defaults. False without a current context.
+bool beginFrame(const SbViewportRegion& viewport);
+void endFrame();
+// Texture units of the current context (16 without one).
+int numTextureUnits();
+
+struct DrawVertex
+{
+  SbVec3f point;
+  SbVec3f normal;
+  SbVec4f texCoord;
+};
+
+// Triangles, line segments and points of one shape, drawn at once.
+class PrimitiveBatch
+{
+public:
+  void addTriangle(const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2, const SoPrimitiveVertex* v3);
+  void addLine(const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2);
+  void addPoint(const SoPrimitiveVertex* v);
+  void draw(SoState* state) const;
+
+private:
+  std::vector<DrawVertex> m_triangles;
+  std::vector<DrawVertex> m_lines;
+  std::vector<DrawVertex> m_points;
+};
+} // namespace draw
+} // namespace quillon

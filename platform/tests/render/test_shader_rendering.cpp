@@ -1,0 +1,242 @@
+// Shader programs from in-memory files, textures and the render action, read back by pixels.
+#include "render_test_util.h"
+
+#include <Quillon/SoInput.h>
+#include <Quillon/SoRef.h>
+#include <Quillon/nodes/SoCoordinate3.h>
+#include <Quillon/nodes/SoFaceSet.h>
+#include <Quillon/nodes/SoSeparator.h>
+#include <Quillon/nodes/SoShaderParameter.h>
+#include <Quillon/nodes/SoShaderProgram.h>
+#include <Quillon/nodes/SoTexture.h>
+#include <Quillon/nodes/SoTextureCoordinate3.h>
+
+#include <cmath>
+
+namespace
+{
+const char* const kTintHeader = R"(#ifndef QLNTEST_TINT_H
+#define QLNTEST_TINT_H
+#ifdef RED_ONLY
+#define TINT vec4(1.0, 0.0, 0.0, 1.0)
+#else
+#define TINT vec4(1.0)
+#endif
+#endif
+)";
+
+const char* const kCheckerFragment = R"(//!qln_include <qlntest/tint.h>
+//!qln_include <Quillon/qlnShaderVariables.h>
+//!qln_include <Quillon/qlnDepthPeeling_frag.h>
+//!qln_include <qlntest/tint.h>
+uniform sampler2D checker;
+uniform vec4 scale;
+void main()
+{
+  QlnDepthPeelingOutputColor(texture(checker, QlnFragmentTexCoord(0).xy) * scale * TINT);
+}
+)";
+
+// Vertex stage placing the quad's coordinates directly in clip space.
+const char* const kClipSpaceVertex = R"(#version 410 core
+//!qln_include <Quillon/qlnShapeAttribute.h>
+//!qln_include <Quillon/qlnShaderVariables.h>
+void main()
+{
+  gl_Position = QlnVertexPosition();
+  QlnSetTexCoord(0, QlnVertexTexCoord(0));
+}
+)";
+
+std::array<int, 4> texel(int i, int j) { return {i * 60 + 10, j * 60 + 10, ((i + j) % 2) * 200 + 20, 255}; }
+
+// A quad covering the viewport in clip space, texture coordinates 0 to 1.
+SoSeparator* clipSpaceQuad()
+{
+  auto* root = new SoSeparator;
+  auto* coords = new SoCoordinate3;
+  coords->point.setValues(0, 4, std::array<SbVec3f, 4>{SbVec3f(-1, -1, 0), SbVec3f(1, -1, 0), SbVec3f(1, 1, 0),
+                                                       SbVec3f(-1, 1, 0)}.data());
+  auto* texCoords = new SoTextureCoordinate2;
+  texCoords->point.setValues(0, 4, std::array<SbVec2f, 4>{SbVec2f(0, 0), SbVec2f(1, 0), SbVec2f(1, 1), SbVec2f(0, 1)}.data());
+  root->addChild(coords);
+  root->addChild(texCoords);
+  root->addChild(new SoFaceSet);
+  return root;
+}
+
+class ShaderRendering : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    SoDB::init();
+    SoInput::addInMemoryTextFile("qlntest/tint.h", kTintHeader);
+    SoInput::addInMemoryTextFile("qlntest/checker_frag.glsl", kCheckerFragment);
+    SoInput::addInMemoryTextFile("qlntest/clip_vert.glsl", kClipSpaceVertex);
+  }
+
+  // Program: clip-space vertex stage and the given fragment file; the checker on unit 0.
+  void buildCheckerScene(const char* fragmentFile)
+  {
+    m_root = new SoSeparator;
+    m_program = new SoShaderProgram;
+    m_program->setVertexShader(0, "qlntest/clip_vert.glsl");
+    SoFragmentShader* fragment = m_program->setFragmentShader(1, fragmentFile);
+    fragment->addShaderParameter<SoShaderParameter1i>("checker", 0);
+    m_scale = fragment->addShaderParameter<SoShaderParameter4f>("scale", SbVec4f(1.f, 1.f, 1.f, 1.f));
+    auto* texture = new SoTexture2;
+    std::vector<unsigned char> image;
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i)
+        for (int c : texel(i, j))
+          image.push_back(static_cast<unsigned char>(c));
+    texture->image.setValue(SbVec2s(4, 4), 4, image.data());
+    texture->minFilter.setValue(SoTexture::NEAREST);
+    texture->magFilter.setValue(SoTexture::NEAREST);
+    m_root->addChild(texture);
+    m_root->addChild(m_program.ptr());
+    m_root->addChild(clipSpaceQuad());
+  }
+
+  SoRef<SoSeparator> m_root;
+  SoRef<SoShaderProgram> m_program;
+  SoShaderParameter4f* m_scale = nullptr;
+};
+} // namespace
+
+TEST_F(ShaderRendering, CheckerTextureFromInMemoryProgramWithIncludes)
+{
+  RenderTarget target(64, 64);
+  ASSERT_TRUE(target.isReady());
+  buildCheckerScene("qlntest/checker_frag.glsl");
+  PostedErrors errors;
+  target.render(m_root.ptr());
+  EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
+  const auto pixels = target.readBytes();
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i)
+      for (int corner = 0; corner < 2; ++corner)
+      {
+        // Texel centres and texel corners inside the texel both show the texel exactly.
+        const int x = i * 16 + (corner ? 1 : 8), y = j * 16 + (corner ? 14 : 8);
+        EXPECT_EQ(target.pixel(pixels, x, y), texel(i, j)) << "texel " << i << "," << j << " at " << x << "," << y;
+      }
+
+  // A define switches the tint at the next draw.
+  m_program->setDefine("RED_ONLY", "1");
+  target.render(m_root.ptr());
+  auto red = target.readBytes();
+  EXPECT_EQ(target.pixel(red, 8 + 16, 8 + 32), (std::array<int, 4>{70, 0, 0, 255}));
+
+  // A parameter scales the colour.
+  m_program->removeDefine("RED_ONLY");
+  m_scale->value.setValue(SbVec4f(0.5f, 1.f, 0.f, 1.f));
+  target.render(m_root.ptr());
+  auto scaled = target.readBytes();
+  const auto p = target.pixel(scaled, 8 + 48, 8 + 16);
+  EXPECT_NEAR(p[0], 190 / 2, 1);
+  EXPECT_EQ(p[1], 70);
+  EXPECT_EQ(p[2], 0);
+}
+
+TEST_F(ShaderRendering, FailuresPostErrorsNamingTheFile)
+{
+  RenderTarget target(8, 8);
+  ASSERT_TRUE(target.isReady());
+  struct Case
+  {
+    const char* file;
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"qlntest/broken_frag.glsl", "void main() { this is not glsl; }\n", "qlntest/broken_frag.glsl"},
+      {"qlntest/missing_include_frag.glsl", "//!qln_include <qlntest/nowhere.h>\nvoid main() {}\n",
+       "qlntest/nowhere.h"},
+      {"qlntest/cycle_a.h", "//!qln_include <qlntest/cycle_b.h>\n", "cycle"},
+      {"qlntest/unregistered_frag.glsl", nullptr, "qlntest/unregistered_frag.glsl"},
+  };
+  SoInput::addInMemoryTextFile("qlntest/cycle_b.h", "//!qln_include <qlntest/cycle_a.h>\n");
+  for (const Case& c : cases)
+  {
+    if (c.text)
+      SoInput::addInMemoryTextFile(c.file, c.text);
+    buildCheckerScene(c.file);
+    PostedErrors errors;
+    target.render(m_root.ptr());
+    EXPECT_TRUE(errors.anyContains(c.expected)) << c.file;
+    const auto pixels = target.readBytes();
+    EXPECT_EQ(target.pixel(pixels, 4, 4), (std::array<int, 4>{0, 0, 0, 255})) << "nothing drawn for " << c.file;
+  }
+}
+
+TEST_F(ShaderRendering, SameHeaderIncludedTwiceIsNotACycle)
+{
+  RenderTarget target(16, 16);
+  ASSERT_TRUE(target.isReady());
+  // The checker file includes the tint header twice (second time as a sibling, not nested).
+  buildCheckerScene("qlntest/checker_frag.glsl");
+  PostedErrors errors;
+  target.render(m_root.ptr());
+  EXPECT_TRUE(errors.messages().empty());
+}
+
+TEST_F(ShaderRendering, FloatTexture3DRoundTripsExactly)
+{
+  const int n = 4;
+  RenderTarget target(n * n, n, GL_RGBA32F);
+  ASSERT_TRUE(target.isReady());
+  SoInput::addInMemoryTextFile("qlntest/fetch3d_frag.glsl", R"(
+//!qln_include <Quillon/qlnDepthPeeling_frag.h>
+uniform sampler3D volume;
+void main()
+{
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  QlnDepthPeelingOutputColor(texelFetch(volume, ivec3(p.x % 4, p.y, p.x / 4), 0));
+}
+)");
+  std::vector<float> values(static_cast<size_t>(n * n * n * 4));
+  for (size_t i = 0; i < values.size(); ++i)
+    values[i] = std::ldexp(static_cast<float>(i * 7919 % 1000) - 500.f, -static_cast<int>(i % 13)) + 1e-7f * i;
+  SoRef<SoSeparator> root = new SoSeparator;
+  auto* texture = new SoTexture3;
+  texture->internalFormat.setValue(SoTexture::RGBA_FLOAT32);
+  texture->minFilter.setValue(SoTexture::NEAREST);
+  texture->magFilter.setValue(SoTexture::NEAREST);
+  texture->setImageData(SbVec3i32(n, n, n), 4, SbDataType::FLOAT, values.data());
+  auto* program = new SoShaderProgram;
+  program->setVertexShader(0, "qlntest/clip_vert.glsl");
+  program->setFragmentShader(1, "qlntest/fetch3d_frag.glsl")->addShaderParameter<SoShaderParameter1i>("volume", 0);
+  root->addChild(texture);
+  root->addChild(program);
+  root->addChild(clipSpaceQuad());
+
+  const auto expectRoundTrip = [&](const char* when) {
+    target.render(root.ptr());
+    const std::vector<float> read = target.readFloats();
+    for (int z = 0; z < n; ++z)
+      for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+          for (int c = 0; c < 4; ++c)
+          {
+            const size_t texelIndex = ((static_cast<size_t>(z) * n + y) * n + x) * 4 + c;
+            const size_t pixelIndex = (static_cast<size_t>(y) * n * n + z * n + x) * 4 + c;
+            ASSERT_EQ(read[pixelIndex], values[texelIndex]) << when << " texel " << x << "," << y << "," << z;
+          }
+  };
+  expectRoundTrip("first upload");
+
+  // A sub-image update replaces exactly its region.
+  std::vector<float> patch(2 * 1 * 2 * 4);
+  for (size_t i = 0; i < patch.size(); ++i)
+    patch[i] = -1000.f - static_cast<float>(i);
+  ASSERT_TRUE(texture->setSubImage(SbBox3i32(SbVec3i32(1, 2, 1), SbVec3i32(2, 2, 2)), patch.data()));
+  size_t k = 0;
+  for (int z = 1; z <= 2; ++z)
+    for (int x = 1; x <= 2; ++x, k += 4)
+      for (int c = 0; c < 4; ++c)
+        values[((static_cast<size_t>(z) * n + 2) * n + x) * 4 + c] = patch[k + c];
+  expectRoundTrip("after the sub-image");
+  EXPECT_FALSE(texture->setSubImage(SbBox3i32(SbVec3i32(3, 3, 3), SbVec3i32(4, 3, 3)), patch.data()));
+}
