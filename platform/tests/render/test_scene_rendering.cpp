@@ -1,0 +1,200 @@
+// Scenes drawn by the render action: the fixed-function pipeline against the core's GLSL
+// transforms and lighting, and a scene file stored through the graphical-test service.
+#include "render_test_util.h"
+
+#include <Quillon/SoGraphicalTestSingleton.h>
+#include <Quillon/SoInput.h>
+#include <Quillon/SoRef.h>
+#include <Quillon/nodes/SoCamera.h>
+#include <Quillon/nodes/SoCube.h>
+#include <Quillon/nodes/SoLight.h>
+#include <Quillon/nodes/SoMaterial.h>
+#include <Quillon/nodes/SoSeparator.h>
+#include <Quillon/nodes/SoShaderProgram.h>
+#include <Quillon/nodes/SoTransform.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+// Per-vertex lighting through the core's transforms and lighting functions.
+const char* const kLitVertex = R"(#version 410 core
+//!qln_include <Quillon/qlnShapeAttribute.h>
+//!qln_include <Quillon/qlnShaderState.h>
+//!qln_include <Quillon/qlnShaderVariables.h>
+void main()
+{
+  QlnInitVertexData();
+  vec4 vertex = QlnVertexPosition();
+  vec4 viewPosition = QlnModelViewMatrix() * vertex;
+  gl_Position = QlnProjectionMatrix() * viewPosition;
+  vec3 normal = normalize(QlnNormalMatrix() * QlnVertexNormal());
+  vec4 color = QlnVertexColor();
+  QlnSetFrontColor(vec4(QlnComputeFrontLighting(viewPosition.xyz, normal, color.rgb, color.rgb), color.a));
+  QlnSetBackColor(vec4(QlnComputeBackLighting(viewPosition.xyz, normal, color.rgb, color.rgb), color.a));
+}
+)";
+
+const char* const kColorFragment = R"(//!qln_include <Quillon/qlnShaderVariables.h>
+//!qln_include <Quillon/qlnDepthPeeling_frag.h>
+void main()
+{
+  if (QlnDepthPeel(gl_FragCoord.xyz))
+    QlnDepthPeelingOutputColor(QlnFragmentColor());
+  else
+    discard;
+}
+)";
+
+SoSeparator* litCube(SoShaderProgram* program)
+{
+  auto* root = new SoSeparator;
+  auto* camera = new SoPerspectiveCamera;
+  camera->position.setValue(SbVec3f(0.f, 0.f, 6.f));
+  camera->nearDistance.setValue(1.f);
+  camera->farDistance.setValue(20.f);
+  root->addChild(camera);
+  auto* light = new SoDirectionalLight;
+  light->direction.setValue(SbVec3f(-0.4f, -0.5f, -1.f));
+  root->addChild(light);
+  auto* material = new SoMaterial;
+  material->diffuseColor.setValue(SbColor(0.8f, 0.4f, 0.2f));
+  material->specularColor.setValue(SbColor(0.5f, 0.5f, 0.5f));
+  material->shininess.setValue(0.3f);
+  root->addChild(material);
+  auto* transform = new SoTransform;
+  transform->rotation.setValue(SbRotation(SbVec3f(1.f, 1.f, 0.f), 0.7f));
+  root->addChild(transform);
+  if (program != nullptr)
+    root->addChild(program);
+  root->addChild(new SoCube);
+  return root;
+}
+
+bool isBackground(const std::array<int, 4>& p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
+} // namespace
+
+TEST(SceneRendering, QlnLitCubeMatchesFixedFunctionCube)
+{
+  SoDB::init();
+  SoInput::addInMemoryTextFile("qlntest/lit_vert.glsl", kLitVertex);
+  SoInput::addInMemoryTextFile("qlntest/color_frag.glsl", kColorFragment);
+  RenderTarget target(96, 96);
+  ASSERT_TRUE(target.isReady());
+
+  SoRef<SoSeparator> fixed = litCube(nullptr);
+  target.render(fixed.ptr());
+  const auto expected = target.readBytes();
+
+  auto* program = new SoShaderProgram;
+  program->setVertexShader(0, "qlntest/lit_vert.glsl");
+  program->setFragmentShader(1, "qlntest/color_frag.glsl");
+  SoRef<SoSeparator> shaded = litCube(program);
+  PostedErrors errors;
+  target.render(shaded.ptr());
+  ASSERT_TRUE(errors.messages().empty()) << errors.messages().front();
+  const auto actual = target.readBytes();
+
+  int covered = 0, silhouetteDifferences = 0;
+    for (int y = 1; y < target.height() - 1; ++y)
+    for (int x = 1; x < target.width() - 1; ++x)
+    {
+      const auto e = target.pixel(expected, x, y);
+      const auto a = target.pixel(actual, x, y);
+      // Coverage of pixels on the silhouette may differ by the rounding of the two transforms.
+      bool silhouette = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          silhouette |= isBackground(target.pixel(expected, x + dx, y + dy));
+      if (silhouette)
+      {
+        silhouetteDifferences += e != a;
+        continue;
+      }
+      ++covered;
+      for (int c = 0; c < 4; ++c)
+        ASSERT_NEAR(a[c], e[c], 1) << "pixel " << x << "," << y << " channel " << c;
+    }
+  EXPECT_GT(covered, 1000) << "the cube covers a good part of the frame";
+  EXPECT_LT(silhouetteDifferences, 40);
+  // Lit faces differ: the light is not along the view direction.
+  int minRed = 255, maxRed = 0;
+  for (int y = 0; y < target.height(); ++y)
+    for (int x = 0; x < target.width(); ++x)
+    {
+      const auto p = target.pixel(expected, x, y);
+      if (!isBackground(p))
+      {
+        minRed = std::min(minRed, p[0]);
+        maxRed = std::max(maxRed, p[0]);
+      }
+    }
+  EXPECT_GT(maxRed - minRed, 20);
+}
+
+TEST(SceneRendering, SceneFileRendersToPng)
+{
+  SoDB::init();
+  const char* scene = R"(#Quillon V2.0 ascii
+Separator {
+  PerspectiveCamera { position 0 0 12 nearDistance 1 farDistance 30 }
+  DirectionalLight { direction -0.3 -0.4 -1 }
+  Material { diffuseColor 0.9 0.2 0.2 }
+  Separator { Translation { translation -2.5 2 0 } Cube { } }
+  Material { diffuseColor 0.2 0.8 0.2 }
+  Separator { Translation { translation 2.5 2 0 } Sphere { } }
+  Material { diffuseColor 0.2 0.3 0.9 }
+  Separator { Translation { translation -2.5 -2 0 } Cone { } }
+  Material { diffuseColor 0.9 0.8 0.1 }
+  Separator { Translation { translation 2.5 -2 0 } Cylinder { } }
+}
+)";
+  SoInput in;
+  in.setBuffer(scene, std::strlen(scene));
+  SoRef<SoSeparator> root = SoDB::readAll(&in);
+  ASSERT_TRUE(root);
+
+  RenderTarget target(128, 128);
+  ASSERT_TRUE(target.isReady());
+  target.render(root.ptr(), {0.1f, 0.1f, 0.1f, 1.f});
+  const auto pixels = target.readBytes();
+  // Each quadrant shows its shape in its material's dominant channel.
+  const struct
+  {
+    int x, y, channel;
+  } quadrants[] = {{32, 96, 0}, {96, 96, 1}, {32, 32, 2}, {96, 32, 0}};
+  for (const auto& q : quadrants)
+  {
+    const auto p = target.pixel(pixels, q.x, q.y);
+    EXPECT_GT(p[q.channel], 60) << q.x << "," << q.y;
+    EXPECT_NE(p, (std::array<int, 4>{26, 26, 26, 255})) << "background at " << q.x << "," << q.y;
+  }
+
+  // Stored through the graphical-test service, top row first.
+  std::vector<unsigned char> topFirst(pixels.size());
+  const size_t row = static_cast<size_t>(target.width()) * 4;
+  for (int y = 0; y < target.height(); ++y)
+    std::memcpy(&topFirst[static_cast<size_t>(y) * row], &pixels[static_cast<size_t>(target.height() - 1 - y) * row], row);
+  char dir[] = "/tmp/qln_render_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  SoGraphicalTestSingleton& service = SoGraphicalTestSingleton::getInstance();
+  service.reset();
+  service.setOutputDirectory(dir);
+  service.setFilePrefix("scene_");
+  service.requestFrame(1);
+  ASSERT_TRUE(service.isFrameNeeded(1));
+  ASSERT_TRUE(service.writeFrame(topFirst.data(), SbVec2i32(target.width(), target.height()), 1));
+  const std::string file = service.getLastWrittenFile().toStdString();
+  FILE* f = std::fopen(file.c_str(), "rb");
+  ASSERT_NE(f, nullptr) << file;
+  unsigned char magic[8] = {};
+  EXPECT_EQ(std::fread(magic, 1, 8, f), 8u);
+  std::fclose(f);
+  EXPECT_EQ(std::memcmp(magic, "\x89PNG\r\n\x1a\n", 8), 0);
+  service.reset();
+  std::remove(file.c_str());
+  std::remove(dir);
+}
