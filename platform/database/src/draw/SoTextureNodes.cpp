@@ -19,13 +19,13 @@ QLN_NODE_CLASS_FUNCTIONS(SoTexture3, SoTexture, "Texture")
 
 namespace
 {
-GLenum glFormat(int numComponents)
+GLenum glFormatOfComponents(int numComponents)
 {
   static const GLenum formats[] = {GL_RED, GL_RG, GL_RGB, GL_RGBA};
   return formats[std::min(3, std::max(0, numComponents - 1))];
 }
 
-GLenum glType(SbDataType type)
+GLenum glTypeOfData(SbDataType type)
 {
   switch (static_cast<SbDataType::DataType>(type))
   {
@@ -131,6 +131,9 @@ size_t texelBytes(int numComponents, SbDataType type)
   return static_cast<size_t>(numComponents) * type.getSize();
 }
 } // namespace
+
+unsigned SoTexture::glInternalFormatOf(int format) { return explicitInternalFormat(format); }
+unsigned SoTexture::glTypeOf(SbDataType type) { return glTypeOfData(type); }
 
 SoTexture::SoTexture()
 {
@@ -277,10 +280,10 @@ void SoTexture::upload(SoState* state, ContextTexture& texture)
     const void* data = image->bytes.empty() ? nullptr : image->bytes.data();
     if (target == GL_TEXTURE_3D)
       glTexImage3D(target, 0, static_cast<GLint>(internal), s[0], s[1], std::max(1, s[2]), 0,
-                   glFormat(image->numComponents), glType(image->type), data);
+                   glFormatOfComponents(image->numComponents), glTypeOfData(image->type), data);
     else
-      glTexImage2D(target, 0, static_cast<GLint>(internal), s[0], s[1], 0, glFormat(image->numComponents),
-                   glType(image->type), data);
+      glTexImage2D(target, 0, static_cast<GLint>(internal), s[0], s[1], 0, glFormatOfComponents(image->numComponents),
+                   glTypeOfData(image->type), data);
     texture.dirty = false;
     texture.pendingSubImages.clear();
   }
@@ -289,11 +292,11 @@ void SoTexture::upload(SoState* state, ContextTexture& texture)
     const SbVec3i32& lo = sub.region.getMin();
     const SbVec3i32 extent = sub.region.getMax() - lo + SbVec3i32(1, 1, 1);
     if (target == GL_TEXTURE_3D)
-      glTexSubImage3D(target, 0, lo[0], lo[1], lo[2], extent[0], extent[1], extent[2], glFormat(m_image.numComponents),
-                      glType(m_image.type), sub.bytes.data());
+      glTexSubImage3D(target, 0, lo[0], lo[1], lo[2], extent[0], extent[1], extent[2], glFormatOfComponents(m_image.numComponents),
+                      glTypeOfData(m_image.type), sub.bytes.data());
     else
-      glTexSubImage2D(target, 0, lo[0], lo[1], extent[0], extent[1], glFormat(m_image.numComponents),
-                      glType(m_image.type), sub.bytes.data());
+      glTexSubImage2D(target, 0, lo[0], lo[1], extent[0], extent[1], glFormatOfComponents(m_image.numComponents),
+                      glTypeOfData(m_image.type), sub.bytes.data());
   }
   texture.pendingSubImages.clear();
   if (isMipmapFilter(minFilter.getValue()))

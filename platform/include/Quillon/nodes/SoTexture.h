@@ -119,6 +119,10 @@ public:
   unsigned getGLTexture(SoState* state) const;
   // OpenGL internal format the image is stored with.
   unsigned getGLInternalFormat() const;
+  // OpenGL internal format of an InternalFormat value (0 for AUTO_INTERNAL_FORMAT), and the
+  // OpenGL type of samples.
+  static unsigned glInternalFormatOf(int format);
+  static unsigned glTypeOf(SbDataType type);
 
   void doAction(SoAction* action) override;
   void GLRender(SoGLRenderAction* action) override;
