@@ -6,7 +6,10 @@
 #include <Quillon/SoInput.h>
 #include <Quillon/SoRef.h>
 #include <Quillon/nodes/SoCamera.h>
+#include <Quillon/nodes/SoCoordinate3.h>
 #include <Quillon/nodes/SoCube.h>
+#include <Quillon/nodes/SoIndexedFaceSet.h>
+#include <Quillon/nodes/SoPropertyNodes.h>
 #include <Quillon/nodes/SoLight.h>
 #include <Quillon/nodes/SoMaterial.h>
 #include <Quillon/nodes/SoSeparator.h>
@@ -197,4 +200,60 @@ Separator {
   service.reset();
   std::remove(file.c_str());
   std::remove(dir);
+}
+
+namespace
+{
+// A roof of two quads meeting at the ridge x = 0, seen from the front, lit from the left.
+SoSeparator* roof(float creaseAngle, const std::vector<SbVec3f>& normals)
+{
+  auto* root = new SoSeparator;
+  auto* camera = new SoOrthographicCamera;
+  camera->position.setValue(SbVec3f(0.f, 0.f, 5.f));
+  camera->height.setValue(2.2f);
+  root->addChild(camera);
+  auto* light = new SoDirectionalLight;
+  light->direction.setValue(SbVec3f(1.f, 0.f, -0.3f));
+  root->addChild(light);
+  auto* hints = new SoShapeHints;
+  hints->creaseAngle.setValue(creaseAngle);
+  root->addChild(hints);
+  auto* coords = new SoCoordinate3;
+  const SbVec3f points[6] = {SbVec3f(-1, -1, 0), SbVec3f(0, -1, 0.6f), SbVec3f(1, -1, 0),
+                             SbVec3f(-1, 1, 0),  SbVec3f(0, 1, 0.6f),  SbVec3f(1, 1, 0)};
+  coords->point.setValues(0, 6, points);
+  root->addChild(coords);
+  if (!normals.empty())
+  {
+    auto* normal = new SoNormal;
+    normal->vector.setValues(0, static_cast<int>(normals.size()), normals.data());
+    root->addChild(normal);
+  }
+  auto* faces = new SoIndexedFaceSet;
+  const int32_t indices[10] = {0, 1, 4, 3, -1, 1, 2, 5, 4, -1};
+  faces->coordIndex.setValues(0, 10, indices);
+  root->addChild(faces);
+  return root;
+}
+} // namespace
+
+TEST(SceneRendering, CreaseAngleAndExplicitNormalsShadeFaces)
+{
+  SoDB::init();
+  RenderTarget target(64, 64);
+  ASSERT_TRUE(target.isReady());
+  const auto ridgeContrast = [&](SoSeparator* scene) {
+    SoRef<SoSeparator> root = scene;
+    target.render(root.ptr());
+    const auto pixels = target.readBytes();
+    const auto left = target.pixel(pixels, 31, 32), right = target.pixel(pixels, 32, 32);
+    return std::abs(left[0] - right[0]) + std::abs(left[1] - right[1]) + std::abs(left[2] - right[2]);
+  };
+  EXPECT_GT(ridgeContrast(roof(0.f, {})), 30) << "flat faces meet at a visible ridge";
+  EXPECT_LT(ridgeContrast(roof(3.1415927f, {})), 12) << "smoothed normals hide the ridge";
+  EXPECT_GT(ridgeContrast(roof(0.5f, {})), 30) << "the ridge angle is above the crease angle";
+
+  // Explicit normals all facing the light give both faces one colour.
+  const SbVec3f towardsLight(-1.f, 0.f, 0.3f);
+  EXPECT_LT(ridgeContrast(roof(0.f, std::vector<SbVec3f>(6, towardsLight))), 3);
 }

@@ -85,6 +85,7 @@ void enableDrawElements()
   QLN_ENABLE(SoTextureEnabledElement);
   QLN_ENABLE(SoTexGenElement);
   QLN_ENABLE(SoTextureCoordinateElement);
+  QLN_ENABLE(SoNormalElement);
   QLN_ENABLE(SoShaderProgramElement);
   QLN_ENABLE(SoUniformShaderParameterElement);
 #undef QLN_ENABLE

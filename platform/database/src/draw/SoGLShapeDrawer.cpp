@@ -13,6 +13,9 @@
 #include <Quillon/nodes/SoShaderProgram.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -440,11 +443,57 @@ int numTextureUnits()
   return std::min(32, std::max(1, static_cast<int>(units)));
 }
 
-void PrimitiveBatch::addTriangle(const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2, const SoPrimitiveVertex* v3)
+void PrimitiveBatch::addTriangle(const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2, const SoPrimitiveVertex* v3,
+                                 bool flat)
 {
   m_triangles.push_back(toDrawVertex(v1));
   m_triangles.push_back(toDrawVertex(v2));
   m_triangles.push_back(toDrawVertex(v3));
+  m_flat.push_back(flat);
+}
+
+void PrimitiveBatch::smoothNormals(float creaseAngle)
+{
+  if (creaseAngle <= 0.f)
+    return;
+  const float cosLimit = std::cos(std::min(creaseAngle, static_cast<float>(M_PI)));
+  using Key = std::array<float, 3>;
+  std::map<Key, std::vector<size_t>> around; // flat triangles at each position
+  const size_t numTriangles = m_flat.size();
+  std::vector<SbVec3f> faceNormals(numTriangles);
+  for (size_t t = 0; t < numTriangles; ++t)
+  {
+    if (!m_flat[t])
+      continue;
+    faceNormals[t] = m_triangles[3 * t].normal;
+    for (size_t k = 0; k < 3; ++k)
+    {
+      const SbVec3f& p = m_triangles[3 * t + k].point;
+      around[Key{p[0], p[1], p[2]}].push_back(t);
+    }
+  }
+  for (size_t t = 0; t < numTriangles; ++t)
+  {
+    if (!m_flat[t])
+      continue;
+    for (size_t k = 0; k < 3; ++k)
+    {
+      const SbVec3f& p = m_triangles[3 * t + k].point;
+      SbVec3f sum(0.f, 0.f, 0.f);
+      std::set<Key> seen; // a face normal counts once per position
+      for (size_t u : around[Key{p[0], p[1], p[2]}])
+      {
+        const SbVec3f& n = faceNormals[u];
+        if (n.dot(faceNormals[t]) >= cosLimit - 1e-6f && seen.insert(Key{n[0], n[1], n[2]}).second)
+          sum += n;
+      }
+      if (sum.length() > 0.f)
+      {
+        sum.normalize();
+        m_triangles[3 * t + k].normal = sum;
+      }
+    }
+  }
 }
 
 void PrimitiveBatch::addLine(const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2)

@@ -33,13 +33,20 @@ struct DrawVertex
 class PrimitiveBatch
 {
 public:
-  void addTriangle(const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2, const SoPrimitiveVertex* v3);
+  // `flat`: the triangle carries its face normal, which the crease angle may smooth.
+  void addTriangle(const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2, const SoPrimitiveVertex* v3,
+                   bool flat = false);
   void addLine(const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2);
   void addPoint(const SoPrimitiveVertex* v);
   void draw(SoState* state) const;
+  // Replaces the normals of flat triangles by the mean of the face normals around each
+  // vertex position that differ from the triangle's by less than the crease angle.
+  void smoothNormals(float creaseAngle);
+  const std::vector<DrawVertex>& getTriangles() const { return m_triangles; }
 
 private:
   std::vector<DrawVertex> m_triangles;
+  std::vector<bool> m_flat; // per triangle
   std::vector<DrawVertex> m_lines;
   std::vector<DrawVertex> m_points;
 };

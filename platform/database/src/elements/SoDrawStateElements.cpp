@@ -34,6 +34,7 @@ QLN_DRAW_ELEMENT_SOURCE(SoTextureImageElement, SoReplacedElement)
 QLN_DRAW_ELEMENT_SOURCE(SoTextureEnabledElement, SoReplacedElement)
 QLN_DRAW_ELEMENT_SOURCE(SoTexGenElement, SoReplacedElement)
 QLN_DRAW_ELEMENT_SOURCE(SoTextureCoordinateElement, SoReplacedElement)
+QLN_DRAW_ELEMENT_SOURCE(SoNormalElement, SoReplacedElement)
 QLN_DRAW_ELEMENT_SOURCE(SoShaderProgramElement, SoReplacedElement)
 QLN_DRAW_ELEMENT_SOURCE(SoUniformShaderParameterElement, SoReplacedElement)
 

@@ -113,6 +113,7 @@ void SoElement::initElements()
   SoTextureEnabledElement::initClass();
   SoTexGenElement::initClass();
   SoTextureCoordinateElement::initClass();
+  SoNormalElement::initClass();
   SoShaderProgramElement::initClass();
   SoUniformShaderParameterElement::initClass();
 }

@@ -24,6 +24,15 @@ QLN_PROPERTY_TRAVERSALS(SoFont)
 QLN_PROPERTY_TRAVERSALS(SoShapeHints)
 QLN_PROPERTY_TRAVERSALS(SoPolygonOffset)
 QLN_PROPERTY_TRAVERSALS(SoTextureUnit)
+QLN_PROPERTY_TRAVERSALS(SoNormal)
+
+void SoNormal::doAction(SoAction* action)
+{
+  if (vector.isIgnored())
+    return;
+  SoNormalElement::set(action->getState(), this,
+                       std::vector<SbVec3f>(vector.getValues(0), vector.getValues(0) + vector.getNum()));
+}
 
 void SoShapeHints::doAction(SoAction* action)
 {

@@ -48,6 +48,7 @@ void SoShape::GLRender(SoGLRenderAction* action)
   m_glBatch = &batch;
   generatePrimitives(action);
   m_glBatch = nullptr;
+  batch.smoothNormals(SoCreaseAngleElement::get(action->getState()));
   batch.draw(action->getState());
 }
 
@@ -189,7 +190,7 @@ void SoShape::invokeTriangleCallbacks(SoAction* action, const SoPrimitiveVertex*
 {
   if (m_glBatch != nullptr)
   {
-    m_glBatch->addTriangle(v1, v2, v3);
+    m_glBatch->addTriangle(v1, v2, v3, m_flatNormals);
   }
   else if (action->isOfType(SoCallbackAction::getClassTypeId()))
   {
@@ -241,8 +242,11 @@ void SoShape::invokePointCallbacks(SoAction* action, const SoPrimitiveVertex* v)
 }
 
 void SoShape::emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, int faceIndex,
-                          const std::vector<SbVec4f>* texCoords)
+                          const std::vector<SbVec4f>* texCoords, const std::vector<SbVec3f>* normals)
 {
+  if (normals != nullptr && normals->size() < points.size())
+    normals = nullptr;
+  m_flatNormals = normals == nullptr;
   if (points.size() < 3)
     return;
   SoFaceDetail detail;
@@ -257,7 +261,7 @@ void SoShape::emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, 
     if (texCoords != nullptr && i < texCoords->size())
       v.setTextureCoords((*texCoords)[i]);
     v.setPoint(p);
-    v.setNormal(normal);
+    v.setNormal(normals != nullptr ? (*normals)[i] : normal);
     v.setDetail(&detail);
     shapeVertex(&v);
   }
@@ -341,6 +345,19 @@ std::vector<SbVec4f> SoVertexShape::getTextureCoordinates(SoAction* action) cons
     return result;
   }
   return SoTextureCoordinateElement::get(action->getState());
+}
+
+std::vector<SbVec3f> SoVertexShape::getVertexNormals(SoAction* action, int numCoords) const
+{
+  auto* vp = static_cast<SoVertexProperty*>(vertexProperty.getValue());
+  std::vector<SbVec3f> result;
+  if (vp && vp->isOfType(SoVertexProperty::getClassTypeId()) && vp->normal.getNum() > 0)
+    result.assign(vp->normal.getValues(0), vp->normal.getValues(0) + vp->normal.getNum());
+  else
+    result = SoNormalElement::get(action->getState());
+  if (static_cast<int>(result.size()) < numCoords)
+    result.clear();
+  return result;
 }
 
 void SoVertexShape::boxOfCoordinates(SoAction* action, const int32_t* indices, int numIndices, SbBox3f& box,
@@ -467,6 +484,7 @@ void SoFaceSet::generatePrimitives(SoAction* action)
   int numCoords;
   getCoordinates(action, coords, numCoords);
   const std::vector<SbVec4f> texCoords = getTextureCoordinates(action);
+  const std::vector<SbVec3f> normals = getVertexNormals(action, numCoords);
   int next = std::max(0, startIndex.getValue());
   int face = 0;
   for (int count : resolveCounts(numVertices, numCoords))
@@ -475,7 +493,10 @@ void SoFaceSet::generatePrimitives(SoAction* action)
     std::vector<SbVec4f> faceTexCoords;
     for (int i = next; i < next + count && static_cast<size_t>(i) < texCoords.size(); ++i)
       faceTexCoords.push_back(texCoords[static_cast<size_t>(i)]);
-    emitPolygon(action, points, face++, &faceTexCoords);
+    std::vector<SbVec3f> faceNormals;
+    if (!normals.empty())
+      faceNormals.assign(normals.begin() + next, normals.begin() + next + count);
+    emitPolygon(action, points, face++, &faceTexCoords, &faceNormals);
     next += count;
   }
 }
@@ -575,18 +596,22 @@ void SoIndexedFaceSet::generatePrimitives(SoAction* action)
   int numCoords;
   getCoordinates(action, coords, numCoords);
   const std::vector<SbVec4f> texCoords = getTextureCoordinates(action);
+  const std::vector<SbVec3f> normals = getVertexNormals(action, numCoords);
   int face = 0;
   for (const auto& run : getIndexRuns(numCoords, "SoIndexedFaceSet::generatePrimitives"))
   {
     std::vector<SbVec3f> points;
     std::vector<SbVec4f> faceTexCoords;
+    std::vector<SbVec3f> faceNormals;
     for (int32_t index : run)
     {
       points.push_back(coords[index]);
       if (static_cast<size_t>(index) < texCoords.size())
         faceTexCoords.push_back(texCoords[static_cast<size_t>(index)]);
+      if (!normals.empty())
+        faceNormals.push_back(normals[static_cast<size_t>(index)]);
     }
-    emitPolygon(action, points, face++, &faceTexCoords);
+    emitPolygon(action, points, face++, &faceTexCoords, &faceNormals);
   }
 }
 

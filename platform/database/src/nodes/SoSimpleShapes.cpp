@@ -98,9 +98,19 @@ void SoCone::generatePrimitives(SoAction* action)
   const float r = bottomRadius.getValue();
   const float h = height.getValue() / 2.f;
   const SbVec3f apex(0.f, h, 0.f);
+  // Side normals lean up by the slope; the apex takes the mid direction of its triangle.
+  const auto sideNormal = [&](double i) {
+    const double angle = 2.0 * M_PI * i / n;
+    SbVec3f normal(static_cast<float>(std::sin(angle) * 2.0 * h), r, static_cast<float>(std::cos(angle) * 2.0 * h));
+    normal.normalize();
+    return normal;
+  };
   if (parts.getValue() & SIDES)
     for (int i = 0; i < n; ++i)
-      emitPolygon(action, {apex, onCircle(r, -h, i, n), onCircle(r, -h, i + 1, n)}, 0);
+    {
+      const std::vector<SbVec3f> normals = {sideNormal(i + 0.5), sideNormal(i), sideNormal(i + 1)};
+      emitPolygon(action, {apex, onCircle(r, -h, i, n), onCircle(r, -h, i + 1, n)}, 0, nullptr, &normals);
+    }
   if (parts.getValue() & BOTTOM)
   {
     std::vector<SbVec3f> bottom;
@@ -141,9 +151,13 @@ void SoCylinder::generatePrimitives(SoAction* action)
   const float h = height.getValue() / 2.f;
   if (parts.getValue() & SIDES)
     for (int i = 0; i < n; ++i)
+    {
+      const SbVec3f a = onCircle(1.f, 0.f, i, n), b = onCircle(1.f, 0.f, i + 1, n);
+      const std::vector<SbVec3f> normals = {a, a, b, b};
       emitPolygon(action,
                   {onCircle(r, h, i, n), onCircle(r, -h, i, n), onCircle(r, -h, i + 1, n), onCircle(r, h, i + 1, n)},
-                  0);
+                  0, nullptr, &normals);
+    }
   std::vector<SbVec3f> top, bottom;
   for (int i = 0; i < n; ++i)
   {
@@ -181,9 +195,19 @@ void SoSphere::generatePrimitives(SoAction* action)
     const double phi = M_PI * ring / rings;
     return onCircle(static_cast<float>(r * std::sin(phi)), static_cast<float>(r * std::cos(phi)), i, n);
   };
+  const auto normal = [&](int ring, int i) {
+    SbVec3f p = point(ring, i);
+    p.normalize();
+    return r < 0.f ? -p : p;
+  };
   for (int ring = 0; ring < rings; ++ring)
     for (int i = 0; i < n; ++i)
-      emitPolygon(action, {point(ring, i), point(ring + 1, i), point(ring + 1, i + 1), point(ring, i + 1)}, 0);
+    {
+      const std::vector<SbVec3f> normals = {normal(ring, i), normal(ring + 1, i), normal(ring + 1, i + 1),
+                                            normal(ring, i + 1)};
+      emitPolygon(action, {point(ring, i), point(ring + 1, i), point(ring + 1, i + 1), point(ring, i + 1)}, 0,
+                  nullptr, &normals);
+    }
 }
 
 // Text.

@@ -6,6 +6,7 @@
 #include <Quillon/SbMatrix.h>
 #include <Quillon/SbPlane.h>
 #include <Quillon/SbVec2f.h>
+#include <Quillon/SbVec3f.h>
 #include <Quillon/SbVec4f.h>
 #include <Quillon/elements/SoValueElement.h>
 
@@ -310,6 +311,10 @@ QLN_DRAW_ELEMENT_CLASS_BEGIN(SoTexGenElement, std::vector<SoTexGenParameters>, s
 
 // Texture coordinates of the following shapes (two or three components, r = 0 for two).
 QLN_DRAW_ELEMENT_CLASS_BEGIN(SoTextureCoordinateElement, std::vector<SbVec4f>, std::vector<SbVec4f>())
+};
+
+// Normals of the following vertex shapes, by vertex index.
+QLN_DRAW_ELEMENT_CLASS_BEGIN(SoNormalElement, std::vector<SbVec3f>, std::vector<SbVec3f>())
 };
 
 // Shader program of the following shapes.

@@ -204,6 +204,7 @@ class SoNormal : public SoNode
 public:
   SoMFVec3f vector;
 
+  QLN_PROPERTY_NODE_TRAVERSALS
   QLN_PROPERTY_NODE_CLASS(SoNormal)
 };
 

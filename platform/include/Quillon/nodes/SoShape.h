@@ -78,12 +78,13 @@ protected:
   void invokePointCallbacks(SoAction* action, const SoPrimitiveVertex* v);
 
   // Emits a polygon of object-space points as a triangle fan, with one face detail, and the
-  // texture coordinates of its vertices when given.
+  // texture coordinates and normals of its vertices when given (else the face's normal).
   void emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, int faceIndex,
-                   const std::vector<SbVec4f>* texCoords = nullptr);
+                   const std::vector<SbVec4f>* texCoords = nullptr, const std::vector<SbVec3f>* normals = nullptr);
 
 private:
   quillon::draw::PrimitiveBatch* m_glBatch = nullptr; // primitives collected by GLRender
+  bool m_flatNormals = false;                         // the polygon being emitted has its face normal
   SoAction* m_action = nullptr;
   TriangleShape m_shapeType = TRIANGLES;
   std::vector<SoPrimitiveVertex> m_vertices;

@@ -59,6 +59,9 @@ protected:
   // Texture coordinates of the shape's vertices (its vertex property's, else the state's);
   // empty when there are none.
   std::vector<SbVec4f> getTextureCoordinates(SoAction* action) const;
+  // Normals of the shape's vertices (its vertex property's, else the state's); empty when
+  // there are fewer than `numCoords`.
+  std::vector<SbVec3f> getVertexNormals(SoAction* action, int numCoords) const;
   // Box of the coordinates with the given indices (all when `indices` is null).
   void boxOfCoordinates(SoAction* action, const int32_t* indices, int numIndices, SbBox3f& box,
                         SbVec3f& center) const;
