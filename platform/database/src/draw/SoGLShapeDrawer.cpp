@@ -119,7 +119,10 @@ void applyRasterState(SoState* state, const ShapeState& s)
   glDepthRange(depth.range[0], depth.range[1]);
 
   SoBlendElement::BlendElementParameters blend = SoBlendElement::get(state);
-  if (!blend.enable && s.material.transparency > 0.f)
+  SoShaderProgram* program = SoShaderProgramElement::get(state);
+  const bool transparent = s.material.transparency > 0.f || s.material.hasTransparency ||
+                           (program != nullptr && program->generateTransparency.getValue());
+  if (!blend.enable && transparent)
   {
     blend = SoBlendElement::BlendElementParameters();
     blend.enable = true;
