@@ -1,6 +1,7 @@
 // Shader programs from in-memory files, textures and the render action, read back by pixels.
 #include "render_test_util.h"
 
+#include <Quillon/SoCpuBufferObject.h>
 #include <Quillon/SoInput.h>
 #include <Quillon/SoRef.h>
 #include <Quillon/nodes/SoCoordinate3.h>
@@ -239,4 +240,57 @@ void main()
         values[((static_cast<size_t>(z) * n + 2) * n + x) * 4 + c] = patch[k + c];
   expectRoundTrip("after the sub-image");
   EXPECT_FALSE(texture->setSubImage(SbBox3i32(SbVec3i32(3, 3, 3), SbVec3i32(4, 3, 3)), patch.data()));
+}
+
+TEST_F(ShaderRendering, VertexAttributeBufferFollowsTheVertexIndices)
+{
+  RenderTarget target(16, 16);
+  ASSERT_TRUE(target.isReady());
+  SoInput::addInMemoryTextFile("qlntest/attribute_vert.glsl", R"(#version 410 core
+//!qln_include <Quillon/qlnShapeAttribute.h>
+in float shade;
+out float vShade;
+void main()
+{
+  gl_Position = QlnVertexPosition();
+  vShade = shade;
+}
+)");
+  SoInput::addInMemoryTextFile("qlntest/attribute_frag.glsl", R"(
+//!qln_include <Quillon/qlnDepthPeeling_frag.h>
+in float vShade;
+void main()
+{
+  QlnDepthPeelingOutputColor(vec4(vShade, 1.0 - vShade, 0.0, 1.0));
+}
+)");
+  // Per vertex of the quad (bottom left, bottom right, top right, top left): 0, 0, 1, 1.
+  float shades[4] = {0.f, 0.f, 1.f, 1.f};
+  SoRef<SoCpuBufferObject> buffer = new SoCpuBufferObject(shades, sizeof(shades));
+  SoRef<SoSeparator> root = new SoSeparator;
+  auto* program = new SoShaderProgram;
+  SoVertexShader* vertex = program->setVertexShader(0, "qlntest/attribute_vert.glsl");
+  auto* attribute = new SoVertexShaderParameterBufferObject;
+  attribute->name.setValue("shade");
+  attribute->components.setValue(1);
+  attribute->type.setValue(SbDataType::FLOAT);
+  attribute->value.setValue(buffer.ptr());
+  vertex->parameter.set1Value(0, attribute);
+  program->setFragmentShader(1, "qlntest/attribute_frag.glsl");
+  root->addChild(program);
+  root->addChild(clipSpaceQuad());
+  PostedErrors errors;
+  target.render(root.ptr());
+  ASSERT_TRUE(errors.messages().empty()) << errors.messages().front();
+  const auto pixels = target.readBytes();
+  int previous = -1;
+  for (int y = 0; y < 16; ++y)
+  {
+    const auto p = target.pixel(pixels, 8, y);
+    EXPECT_GT(p[0], previous) << "rises from bottom to top, row " << y;
+    EXPECT_NEAR(p[0] + p[1], 255, 1);
+    previous = p[0];
+  }
+  EXPECT_LT(target.pixel(pixels, 8, 0)[0], 16);
+  EXPECT_GT(target.pixel(pixels, 8, 15)[0], 239);
 }

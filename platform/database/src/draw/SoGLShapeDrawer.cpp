@@ -11,9 +11,12 @@
 #include <Quillon/misc/SoState.h>
 #include <Quillon/nodes/SoShaderParameter.h>
 #include <Quillon/nodes/SoShaderProgram.h>
+#include <Quillon/nodes/SoTexture.h>
+#include <Quillon/SoBufferObject.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -28,6 +31,8 @@ namespace
 using namespace quillon::shader;
 
 const int kMaxLights = 8;
+// Vertex-attribute parameters of the program of the shape being drawn.
+thread_local std::vector<SoVertexShaderParameterBufferObject*> s_vertexAttributes;
 const int kMaxClipPlanes = 8;
 
 GLenum glComparison(SbEnums::ComparisonFunction f)
@@ -39,7 +44,7 @@ GLenum glComparison(SbEnums::ComparisonFunction f)
 
 DrawVertex toDrawVertex(const SoPrimitiveVertex* v)
 {
-  return {v->getPoint(), v->getNormal(), v->getTextureCoords()};
+  return {v->getPoint(), v->getNormal(), v->getTextureCoords(), v->getVertexIndex()};
 }
 
 // The drawing state read from the elements once per shape.
@@ -362,12 +367,52 @@ void setProgramState(SoState* state, const ShapeState& s, GLuint program)
     parameter->apply(state, program);
 }
 
+// Per-vertex buffers of the program's vertex-attribute parameters, expanded to the drawn
+// vertices by their vertex index (zeros for vertices without one). Returns the locations enabled.
+std::vector<GLuint> bindVertexAttributes(GLuint program, const std::vector<DrawVertex>& vertices,
+                                         std::vector<std::vector<unsigned char>>& storage)
+{
+  std::vector<GLuint> enabled;
+  if (program == 0)
+    return enabled;
+  for (SoVertexShaderParameterBufferObject* attribute : s_vertexAttributes)
+  {
+    const GLint location = glGetAttribLocation(program, attribute->name.getValue().getString());
+    SoBufferObject* buffer = attribute->value.getValue();
+    const int components = std::min(4, std::max(1, attribute->components.getValue()));
+    const SbDataType type(static_cast<SbDataType::DataType>(attribute->type.getValue()));
+    if (location < 0 || buffer == nullptr)
+      continue;
+    const size_t stride = static_cast<size_t>(components) * type.getSize();
+    const size_t available = buffer->getSize() / stride;
+    const auto* source = static_cast<const unsigned char*>(buffer->map(SoBufferObject::READ_ONLY));
+    if (source == nullptr)
+      continue;
+    storage.emplace_back(vertices.size() * stride, 0);
+    std::vector<unsigned char>& expanded = storage.back();
+    for (size_t v = 0; v < vertices.size(); ++v)
+    {
+      const int index = vertices[v].vertexIndex;
+      if (index >= 0 && static_cast<size_t>(index) < available)
+        std::memcpy(&expanded[v * stride], source + static_cast<size_t>(index) * stride, stride);
+    }
+    buffer->unmap();
+    glVertexAttribPointer(static_cast<GLuint>(location), components, SoTexture::glTypeOf(type), GL_FALSE,
+                          static_cast<GLsizei>(stride), expanded.data());
+    glEnableVertexAttribArray(static_cast<GLuint>(location));
+    enabled.push_back(static_cast<GLuint>(location));
+  }
+  return enabled;
+}
+
 void drawArrays(GLenum mode, const std::vector<DrawVertex>& vertices, bool program)
 {
   if (vertices.empty())
     return;
   const GLsizei stride = sizeof(DrawVertex);
   const auto* base = reinterpret_cast<const char*>(vertices.data());
+  std::vector<std::vector<unsigned char>> attributeStorage;
+  std::vector<GLuint> attributes;
   if (program)
   {
     glVertexAttribPointer(ATTRIB_VERTEX, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(DrawVertex, point));
@@ -376,6 +421,11 @@ void drawArrays(GLenum mode, const std::vector<DrawVertex>& vertices, bool progr
     glEnableVertexAttribArray(ATTRIB_VERTEX);
     glEnableVertexAttribArray(ATTRIB_NORMAL);
     glEnableVertexAttribArray(ATTRIB_TEXCOORD0);
+    // The program's own attributes come last: the linker may have given one of them the
+    // location of a core attribute the program does not use.
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    attributes = bindVertexAttributes(static_cast<GLuint>(current), vertices, attributeStorage);
   }
   else
   {
@@ -389,6 +439,8 @@ void drawArrays(GLenum mode, const std::vector<DrawVertex>& vertices, bool progr
   glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
   if (program)
   {
+    for (GLuint location : attributes)
+      glDisableVertexAttribArray(location);
     glDisableVertexAttribArray(ATTRIB_VERTEX);
     glDisableVertexAttribArray(ATTRIB_NORMAL);
     glDisableVertexAttribArray(ATTRIB_TEXCOORD0);
@@ -518,9 +570,21 @@ void PrimitiveBatch::draw(SoState* state) const
   if (programNode != nullptr && program == 0)
     return; // the program failed to build: its error is posted
   bindTextures(state, program == 0);
+  s_vertexAttributes.clear();
   if (program != 0)
   {
+    for (SoShaderObject* object : programNode->getActiveShaderObjects())
+      for (int i = 0; i < object->parameter.getNum(); ++i)
+      {
+        SoNode* node = object->parameter[i];
+        if (node != nullptr && node->isOfType(SoVertexShaderParameterBufferObject::getClassTypeId()))
+          s_vertexAttributes.push_back(static_cast<SoVertexShaderParameterBufferObject*>(node));
+      }
     setProgramState(state, s, program);
+    if (programNode->vertexProgramTwoSide.getValue())
+      glEnable(GL_VERTEX_PROGRAM_TWO_SIDE);
+    else
+      glDisable(GL_VERTEX_PROGRAM_TWO_SIDE);
     glVertexAttrib4fv(ATTRIB_COLOR, s.diffuse().getValue());
     glVertexAttrib4f(ATTRIB_TEXCOORD1, 0.f, 0.f, 0.f, 1.f);
   }

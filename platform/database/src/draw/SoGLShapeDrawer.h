@@ -27,6 +27,7 @@ struct DrawVertex
   SbVec3f point;
   SbVec3f normal;
   SbVec4f texCoord;
+  int vertexIndex; // index of the shape's vertex, -1 when none
 };
 
 // Triangles, line segments and points of one shape, drawn at once.

@@ -242,7 +242,8 @@ void SoShape::invokePointCallbacks(SoAction* action, const SoPrimitiveVertex* v)
 }
 
 void SoShape::emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, int faceIndex,
-                          const std::vector<SbVec4f>* texCoords, const std::vector<SbVec3f>* normals)
+                          const std::vector<SbVec4f>* texCoords, const std::vector<SbVec3f>* normals,
+                          const std::vector<int>* vertexIndices)
 {
   if (normals != nullptr && normals->size() < points.size())
     normals = nullptr;
@@ -262,6 +263,8 @@ void SoShape::emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, 
       v.setTextureCoords((*texCoords)[i]);
     v.setPoint(p);
     v.setNormal(normals != nullptr ? (*normals)[i] : normal);
+    if (vertexIndices != nullptr && i < vertexIndices->size())
+      v.setVertexIndex((*vertexIndices)[i]);
     v.setDetail(&detail);
     shapeVertex(&v);
   }
@@ -496,7 +499,10 @@ void SoFaceSet::generatePrimitives(SoAction* action)
     std::vector<SbVec3f> faceNormals;
     if (!normals.empty())
       faceNormals.assign(normals.begin() + next, normals.begin() + next + count);
-    emitPolygon(action, points, face++, &faceTexCoords, &faceNormals);
+    std::vector<int> indices(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+      indices[static_cast<size_t>(i)] = next + i;
+    emitPolygon(action, points, face++, &faceTexCoords, &faceNormals, &indices);
     next += count;
   }
 }
@@ -517,7 +523,10 @@ void SoTriangleSet::generatePrimitives(SoAction* action)
   if (numTriangles.getValue() >= 0)
     available = std::min(available, numTriangles.getValue());
   for (int t = 0; t < available; ++t)
-    emitPolygon(action, {coords[start + 3 * t], coords[start + 3 * t + 1], coords[start + 3 * t + 2]}, t);
+  {
+    const std::vector<int> indices = {start + 3 * t, start + 3 * t + 1, start + 3 * t + 2};
+    emitPolygon(action, {coords[indices[0]], coords[indices[1]], coords[indices[2]]}, t, nullptr, nullptr, &indices);
+  }
 }
 
 SoLineSet::SoLineSet()
@@ -545,6 +554,7 @@ void SoLineSet::generatePrimitives(SoAction* action)
     {
       SoPrimitiveVertex v;
       v.setPoint(coords[next + i]);
+      v.setVertexIndex(next + i);
       shapeVertex(&v);
     }
     endShape();
@@ -578,6 +588,7 @@ void SoPointSet::generatePrimitives(SoAction* action)
   {
     SoPrimitiveVertex v;
     v.setPoint(coords[start + i]);
+    v.setVertexIndex(start + i);
     shapeVertex(&v);
   }
   endShape();
@@ -611,7 +622,7 @@ void SoIndexedFaceSet::generatePrimitives(SoAction* action)
       if (!normals.empty())
         faceNormals.push_back(normals[static_cast<size_t>(index)]);
     }
-    emitPolygon(action, points, face++, &faceTexCoords, &faceNormals);
+    emitPolygon(action, points, face++, &faceTexCoords, &faceNormals, &run);
   }
 }
 
@@ -638,6 +649,7 @@ void SoIndexedLineSet::generatePrimitives(SoAction* action)
     {
       SoPrimitiveVertex v;
       v.setPoint(coords[index]);
+      v.setVertexIndex(index);
       shapeVertex(&v);
     }
     endShape();
@@ -664,6 +676,7 @@ void SoIndexedTriangleStripSet::generatePrimitives(SoAction* action)
     {
       SoPrimitiveVertex v;
       v.setPoint(coords[index]);
+      v.setVertexIndex(index);
       v.setDetail(&detail);
       shapeVertex(&v);
     }

@@ -80,7 +80,8 @@ protected:
   // Emits a polygon of object-space points as a triangle fan, with one face detail, and the
   // texture coordinates and normals of its vertices when given (else the face's normal).
   void emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, int faceIndex,
-                   const std::vector<SbVec4f>* texCoords = nullptr, const std::vector<SbVec3f>* normals = nullptr);
+                   const std::vector<SbVec4f>* texCoords = nullptr, const std::vector<SbVec3f>* normals = nullptr,
+                   const std::vector<int>* vertexIndices = nullptr);
 
 private:
   quillon::draw::PrimitiveBatch* m_glBatch = nullptr; // primitives collected by GLRender
