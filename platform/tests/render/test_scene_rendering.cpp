@@ -14,6 +14,9 @@
 #include <Quillon/nodes/SoMaterial.h>
 #include <Quillon/nodes/SoSeparator.h>
 #include <Quillon/nodes/SoShaderProgram.h>
+#include <Quillon/nodes/SoFaceSet.h>
+#include <Quillon/nodes/SoTexture.h>
+#include <Quillon/nodes/SoTextureCoordinate3.h>
 #include <Quillon/nodes/SoTransform.h>
 
 #include <algorithm>
@@ -256,4 +259,69 @@ TEST(SceneRendering, CreaseAngleAndExplicitNormalsShadeFaces)
   // Explicit normals all facing the light give both faces one colour.
   const SbVec3f towardsLight(-1.f, 0.f, 0.3f);
   EXPECT_LT(ridgeContrast(roof(0.f, std::vector<SbVec3f>(6, towardsLight))), 3);
+}
+
+TEST(SceneRendering, TextureFromImageFileOnTheFixedFunctionPipeline)
+{
+  SoDB::init();
+  RenderTarget target(8, 8);
+  ASSERT_TRUE(target.isReady());
+  // 4 x 2 texels, top row first as image files store them.
+  std::vector<unsigned char> file;
+  for (int row = 0; row < 2; ++row)
+    for (int column = 0; column < 4; ++column)
+      for (int c : {column * 60 + 20, row * 200 + 30, 90, 255})
+        file.push_back(static_cast<unsigned char>(c));
+  char dir[] = "/tmp/qln_texfile_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/texels.png";
+  ASSERT_TRUE(SoGraphicalTestSingleton::writePng(path, file.data(), 4, 2));
+
+  const auto scene = [&](const std::string& name) {
+    auto* root = new SoSeparator;
+    auto* camera = new SoOrthographicCamera;
+    camera->position.setValue(SbVec3f(0.f, 0.f, 2.f));
+    camera->height.setValue(2.f);
+    root->addChild(camera);
+    auto* model = new SoLightModel;
+    model->model.setValue(SoLightModel::BASE_COLOR);
+    root->addChild(model);
+    auto* color = new SoBaseColor;
+    color->rgb.setValue(SbColor(1.f, 1.f, 1.f));
+    root->addChild(color);
+    auto* texture = new SoTexture2;
+    texture->filename.setValue(name.c_str());
+    texture->minFilter.setValue(SoTexture::NEAREST);
+    texture->magFilter.setValue(SoTexture::NEAREST);
+    root->addChild(texture);
+    auto* coords = new SoCoordinate3;
+    const SbVec3f corners[4] = {SbVec3f(-1, -1, 0), SbVec3f(1, -1, 0), SbVec3f(1, 1, 0), SbVec3f(-1, 1, 0)};
+    coords->point.setValues(0, 4, corners);
+    root->addChild(coords);
+    auto* texCoords = new SoTextureCoordinate2;
+    const SbVec2f uv[4] = {SbVec2f(0, 0), SbVec2f(1, 0), SbVec2f(1, 1), SbVec2f(0, 1)};
+    texCoords->point.setValues(0, 4, uv);
+    root->addChild(texCoords);
+    root->addChild(new SoFaceSet);
+    return root;
+  };
+
+  SoRef<SoSeparator> root = scene(path);
+  target.render(root.ptr());
+  const auto pixels = target.readBytes();
+  for (int row = 0; row < 2; ++row)
+    for (int column = 0; column < 4; ++column)
+    {
+      // Image row 0 is the top of the quad: framebuffer rows 4 to 7.
+      const auto p = target.pixel(pixels, column * 2 + 1, (1 - row) * 4 + 2);
+      const size_t i = (static_cast<size_t>(row) * 4 + column) * 4;
+      EXPECT_EQ(p, (std::array<int, 4>{file[i], file[i + 1], file[i + 2], 255})) << column << "," << row;
+    }
+  std::remove(path.c_str());
+  std::remove(dir);
+
+  PostedErrors errors;
+  SoRef<SoSeparator> missing = scene("/nonexistent/qln_missing_texture.png");
+  target.render(missing.ptr());
+  EXPECT_TRUE(errors.anyContains("qln_missing_texture.png"));
 }

@@ -1,11 +1,13 @@
 #include <Quillon/SoDebugError.h>
 #include <Quillon/SoGLGlew.h>
+#include <Quillon/SoInput.h>
 #include <Quillon/actions/SoCallbackAction.h>
 #include <Quillon/actions/SoGLRenderAction.h>
 #include <Quillon/elements/SoDrawStateElements.h>
 #include <Quillon/nodes/SoTexture.h>
 
 #include "../nodes/SoNodeClassSource.h"
+#include "SoImageFileReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -373,6 +375,24 @@ void SoTexture2::getFieldImage(ImageData& data) const
   SbVec2s size;
   int nc = 0;
   const unsigned char* bytes = image.getValue(size, nc);
+  if ((bytes == nullptr || size[0] <= 0 || size[1] <= 0) && !filename.getValue().isEmpty())
+  {
+    int width = 0, height = 0;
+    const SbString path = SoInput::findAbsolutePath(filename.getValue());
+    m_readStatus = !path.isEmpty() && quillon::draw::readImageFile(path.toStdString(), width, height,
+                                                                   data.numComponents, data.bytes)
+                       ? 1
+                       : 0;
+    if (m_readStatus == 0)
+    {
+      SoDebugError::post("SoTexture2", "cannot read the image file \"%s\"", filename.getValue().getString());
+      data = ImageData();
+      return;
+    }
+    data.size = SbVec3i32(width, height, 1);
+    data.type = SbDataType::UNSIGNED_BYTE;
+    return;
+  }
   data.size = SbVec3i32(size[0], size[1], 1);
   data.numComponents = nc;
   data.type = SbDataType::UNSIGNED_BYTE;

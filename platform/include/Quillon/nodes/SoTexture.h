@@ -166,7 +166,8 @@ private:
   int m_internalUsage = 0;
 };
 
-// Two-dimensional texture: the image field (8-bit samples), or an image in memory.
+// Two-dimensional texture: the image field (8-bit samples), else the image file named by
+// `filename` (PNG, found through the scene-file directories), or an image in memory.
 class SoTexture2 : public SoTexture
 {
   SO_NODE_HEADER(SoTexture2)
@@ -176,11 +177,16 @@ public:
   SoTexture2();
   static void initClass();
   static void exitClass();
+  // 1 when the image file was read at the last upload, 0 when it could not be (or none is named).
+  int getReadStatus() const { return m_readStatus; }
 
 protected:
   ~SoTexture2() override = default;
   unsigned getTarget() const override;
   void getFieldImage(ImageData& data) const override;
+
+private:
+  mutable int m_readStatus = 0;
 };
 
 // Three-dimensional texture, of 8-bit, 16-bit or float samples given in memory.
