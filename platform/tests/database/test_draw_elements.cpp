@@ -4,6 +4,9 @@
 #include <Quillon/SoRef.h>
 #include <Quillon/actions/SoCallbackAction.h>
 #include <Quillon/elements/SoDrawStateElements.h>
+#include <Quillon/elements/SoInteractionElements.h>
+#include <Quillon/misc/SoProgressIndicator.h>
+#include <Quillon/nodes/SoInteractiveComplexity.h>
 #include <Quillon/elements/SoPropertyElements.h>
 #include <Quillon/nodes/SoCallback.h>
 #include <Quillon/nodes/SoLight.h>
@@ -126,4 +129,84 @@ TEST(DrawElements, LightsAndClipPlanesArePlacedByTheModelMatrix)
   for (SoNode* n : std::vector<SoNode*>{transform, light, point, off, probeNode(&probe)})
     root->addChild(n);
   traverse(root.ptr());
+}
+
+TEST(DrawElements, InteractiveComplexityLowersFieldsWhileInteracting)
+{
+  SoDB::init();
+  SoRef<SoPolygonOffset> offset = new SoPolygonOffset; // "on" is TRUE
+  SoRef<SoDrawStyle> drawStyle = new SoDrawStyle;
+  drawStyle->style.setValue(SoDrawStyle::FILLED);
+  drawStyle->lineWidth.setValue(3.f);
+  struct Case
+  {
+    int mode;
+    bool interacting;
+    bool expectLowered;
+  };
+  const Case cases[] = {
+      {SoInteractiveComplexity::AUTO, false, false},
+      {SoInteractiveComplexity::AUTO, true, true},
+      {SoInteractiveComplexity::FORCE_INTERACTION, false, true},
+      {SoInteractiveComplexity::FORCE_STILL, true, false},
+      {SoInteractiveComplexity::DISABLED, true, false},
+  };
+  for (const Case& c : cases)
+  {
+    SoRef<SoSeparator> root = new SoSeparator;
+    auto* complexity = new SoInteractiveComplexity;
+    complexity->fieldSettings.set1Value(0, "SoPolygonOffset on FALSE");
+    complexity->fieldSettings.set1Value(1, "SoDrawStyle style LINES");
+    complexity->fieldSettings.set1Value(2, "DrawStyle lineWidth 1 4");
+    complexity->interactiveMode.setValue(c.mode);
+    complexity->refinementDelay.setValue(0.f);
+    bool probed = false;
+    std::function<void(SoState*)> probe = [&](SoState* state) {
+      probed = true;
+      EXPECT_EQ(SoInteractiveComplexityElement::getLast(state), complexity);
+      EXPECT_EQ(SoInteractiveComplexityElement::getBooleanFieldValue(state, offset->on), c.expectLowered ? FALSE : TRUE)
+          << "mode " << c.mode;
+      EXPECT_EQ(SoInteractiveComplexityElement::getEnumFieldValue(state, drawStyle->style),
+                c.expectLowered ? SoDrawStyle::LINES : SoDrawStyle::FILLED)
+          << "mode " << c.mode;
+      EXPECT_EQ(SoInteractiveComplexityElement::getScalarFieldValue(state, drawStyle->lineWidth),
+                c.expectLowered ? 1.f : 3.f)
+          << "mode " << c.mode;
+      EXPECT_EQ(SoInteractiveComplexityElement::isBounded(state, drawStyle->lineWidth) != 0,
+                c.mode != SoInteractiveComplexity::DISABLED);
+      EXPECT_FALSE(SoInteractiveComplexityElement::isBounded(state, drawStyle->style));
+    };
+    std::function<void(SoState*)> interact = [&](SoState* state) { SoInteractionElement::set(state, c.interacting); };
+    root->addChild(probeNode(&interact));
+    root->addChild(complexity);
+    root->addChild(probeNode(&probe));
+    traverse(root.ptr());
+    EXPECT_TRUE(probed);
+  }
+}
+
+TEST(DrawElements, ProgressIndicatorRaisesItsEventsInOrder)
+{
+  SoProgressIndicator progress;
+  std::vector<std::string> events;
+  progress.onBeginTask.add([&](SoProgressIndicator::TaskEventArg& a) { events.push_back("task " + a.getTaskName().toStdString()); });
+  progress.onBeginSubTask.add(
+      [&](SoProgressIndicator::SubTaskEventArg& a) { events.push_back("sub " + std::to_string(a.getSubTask())); });
+  const size_t stepHandler = progress.onEndStep.add(
+      [&](SoProgressIndicator::StepEventArg& a) { events.push_back("step " + std::to_string(a.getStep())); });
+  progress.onEndSubTask.add(
+      [&](SoProgressIndicator::SubTaskEventArg& a) { events.push_back("end sub " + std::to_string(a.getSubTask())); });
+  progress.onEndTask.add([&](SoProgressIndicator::TaskEventArg&) { events.push_back("end"); });
+  progress.beginTask("render", 2);
+  progress.beginSubTask("pass", 2);
+  progress.endStep();
+  progress.endStep();
+  progress.endSubTask();
+  EXPECT_TRUE(progress.onEndStep.remove(stepHandler));
+  progress.beginSubTask("pass", 1);
+  progress.endStep();
+  progress.endSubTask();
+  progress.endTask();
+  EXPECT_EQ(events, (std::vector<std::string>{"task render", "sub 0", "step 0", "step 1", "end sub 0", "sub 1",
+                                               "end sub 1", "end"}));
 }

@@ -13,6 +13,7 @@
 #include <Quillon/elements/SoComplexityElement.h>
 #include <Quillon/elements/SoCoordinateElement.h>
 #include <Quillon/elements/SoDrawStateElements.h>
+#include <Quillon/elements/SoInteractionElements.h>
 #include <Quillon/elements/SoModelMatrixElement.h>
 #include <Quillon/elements/SoPropertyElements.h>
 #include <Quillon/elements/SoViewElements.h>
@@ -86,6 +87,8 @@ void enableDrawElements()
   QLN_ENABLE(SoTexGenElement);
   QLN_ENABLE(SoTextureCoordinateElement);
   QLN_ENABLE(SoNormalElement);
+  QLN_ENABLE(SoInteractionElement);
+  QLN_ENABLE(SoInteractiveComplexityElement);
   QLN_ENABLE(SoShaderProgramElement);
   QLN_ENABLE(SoUniformShaderParameterElement);
 #undef QLN_ENABLE

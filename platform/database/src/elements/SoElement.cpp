@@ -1,3 +1,4 @@
+#include <Quillon/elements/SoInteractionElements.h>
 #include <Quillon/elements/SoDrawStateElements.h>
 #include <Quillon/actions/SoAction.h>
 #include <Quillon/elements/SoComplexityElement.h>
@@ -114,6 +115,8 @@ void SoElement::initElements()
   SoTexGenElement::initClass();
   SoTextureCoordinateElement::initClass();
   SoNormalElement::initClass();
+  SoInteractionElement::initClass();
+  SoInteractiveComplexityElement::initClass();
   SoShaderProgramElement::initClass();
   SoUniformShaderParameterElement::initClass();
 }

@@ -1,3 +1,4 @@
+#include <Quillon/nodes/SoInteractiveComplexity.h>
 #include <Quillon/nodes/SoLight.h>
 #include <Quillon/nodes/SoShaderParameter.h>
 #include <Quillon/nodes/SoShaderProgram.h>
@@ -99,6 +100,7 @@ void SoNode::initClasses()
   SoLight::initClass();
   SoDirectionalLight::initClass();
   SoPointLight::initClass();
+  SoInteractiveComplexity::initClass();
   SoBaseKit::initClass();
   SoAppearanceKit::initClass();
   SoNodeKitListPart::initClass();
