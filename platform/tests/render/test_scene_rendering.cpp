@@ -6,6 +6,7 @@
 #include <Quillon/SoInput.h>
 #include <Quillon/SoRef.h>
 #include <Quillon/nodes/SoCamera.h>
+#include <Quillon/nodes/SoClipPlane.h>
 #include <Quillon/nodes/SoCoordinate3.h>
 #include <Quillon/nodes/SoCube.h>
 #include <Quillon/nodes/SoIndexedFaceSet.h>
@@ -324,4 +325,35 @@ TEST(SceneRendering, TextureFromImageFileOnTheFixedFunctionPipeline)
   SoRef<SoSeparator> missing = scene("/nonexistent/qln_missing_texture.png");
   target.render(missing.ptr());
   EXPECT_TRUE(errors.anyContains("qln_missing_texture.png"));
+}
+
+TEST(SceneRendering, ClipPlaneCutsShapesWithAndWithoutPrograms)
+{
+  SoDB::init();
+  RenderTarget target(32, 32);
+  ASSERT_TRUE(target.isReady());
+  for (bool withProgram : {false, true})
+  {
+    SoRef<SoSeparator> root = new SoSeparator;
+    auto* camera = new SoOrthographicCamera;
+    camera->position.setValue(SbVec3f(0.f, 0.f, 5.f));
+    camera->height.setValue(4.f);
+    root->addChild(camera);
+    auto* model = new SoLightModel;
+    model->model.setValue(SoLightModel::BASE_COLOR);
+    root->addChild(model);
+    auto* clip = new SoClipPlane;
+    clip->plane.setValue(SbPlane(SbVec3f(1.f, 0.f, 0.f), 0.f)); // keeps x >= 0
+    root->addChild(clip);
+    if (withProgram)
+      root->addChild(new SoShaderProgram); // the core's default stages
+    root->addChild(new SoCube);
+    PostedErrors errors;
+    target.render(root.ptr());
+    EXPECT_TRUE(errors.messages().empty());
+    const auto pixels = target.readBytes();
+    EXPECT_TRUE(isBackground(target.pixel(pixels, 12, 16))) << "left half clipped, program " << withProgram;
+    EXPECT_EQ(target.pixel(pixels, 20, 16), (std::array<int, 4>{204, 204, 204, 255}))
+        << "right half drawn in the default diffuse colour, program " << withProgram;
+  }
 }

@@ -294,3 +294,16 @@ void main()
   EXPECT_LT(target.pixel(pixels, 8, 0)[0], 16);
   EXPECT_GT(target.pixel(pixels, 8, 15)[0], 239);
 }
+
+TEST_F(ShaderRendering, SceneDrawsAgainInANewContextOfTheSameCacheId)
+{
+  buildCheckerScene("qlntest/checker_frag.glsl");
+  for (int round = 0; round < 2; ++round)
+  {
+    RenderTarget target(64, 64); // a new OpenGL context each round, cache context 0 both times
+    ASSERT_TRUE(target.isReady());
+    target.render(m_root.ptr());
+    const auto pixels = target.readBytes();
+    EXPECT_EQ(target.pixel(pixels, 8 + 16, 8 + 48), texel(1, 3)) << "round " << round;
+  }
+}

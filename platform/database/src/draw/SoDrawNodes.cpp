@@ -4,6 +4,7 @@
 #include <Quillon/elements/SoDrawStateElements.h>
 #include <Quillon/misc/SoGLTextureUnitManager.h>
 #include <Quillon/misc/SoRendererConfiguration.h>
+#include <Quillon/nodes/SoClipPlane.h>
 #include <Quillon/nodes/SoLight.h>
 #include <Quillon/nodes/SoTextureCoordinate3.h>
 
@@ -53,6 +54,26 @@ void SoTextureCoordinate3::doAction(SoAction* action)
   for (int i = 0; i < point.getNum(); ++i)
     coords.emplace_back(point[i][0], point[i][1], point[i][2], 1.f);
   SoTextureCoordinateElement::set(action->getState(), this, coords);
+}
+
+// Clip planes.
+
+SO_NODE_SOURCE(SoClipPlane)
+QLN_NODE_CLASS_FUNCTIONS(SoClipPlane, SoNode, "Node")
+QLN_FORWARD_TO_DO_ACTION(SoClipPlane, GLRender, SoGLRenderAction)
+QLN_FORWARD_TO_DO_ACTION(SoClipPlane, callback, SoCallbackAction)
+
+SoClipPlane::SoClipPlane()
+{
+  SO_NODE_CONSTRUCTOR(SoClipPlane);
+  SO_NODE_ADD_FIELD(plane, (SbPlane(SbVec3f(1.f, 0.f, 0.f), 0.f)));
+  SO_NODE_ADD_FIELD(on, (TRUE));
+}
+
+void SoClipPlane::doAction(SoAction* action)
+{
+  if (on.getValue())
+    SoClipPlaneElement::add(action->getState(), this, plane.getValue());
 }
 
 // Lights.

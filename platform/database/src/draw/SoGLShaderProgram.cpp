@@ -139,8 +139,11 @@ void SoGLShaderProgram::release(Entry& entry)
 
 GLuint SoGLShaderProgram::get(int context) const
 {
+  // A program of an OpenGL context that has since been replaced under the same id is gone.
   const auto it = m_entries.find(context);
-  return it != m_entries.end() && it->second.valid ? it->second.program : 0;
+  return it != m_entries.end() && it->second.valid && it->second.nativeContext == eglGetCurrentContext()
+             ? it->second.program
+             : 0;
 }
 
 void SoGLShaderProgram::invalidate()

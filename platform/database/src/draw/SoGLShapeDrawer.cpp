@@ -182,6 +182,35 @@ void applyRasterState(SoState* state, const ShapeState& s)
       glDisable(static_cast<GLenum>(GL_CLIP_DISTANCE0 + i));
 }
 
+// Texture-coordinate generation from object planes, per unit (compatibility state, also
+// visible to programs as gl_ObjectPlane*).
+void applyTexGen(SoState* state)
+{
+  const std::vector<SoTexGenParameters>& all = SoTexGenElement::get(state);
+  const GLenum coords[4] = {GL_S, GL_T, GL_R, GL_Q};
+  const GLenum enables[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
+  // Units the state leaves without generation are switched off: an earlier shape may have used them.
+  for (size_t unit = 0; unit < 8; ++unit)
+  {
+    const SoTexGenParameters p = unit < all.size() ? all[unit] : SoTexGenParameters();
+    const bool enabled[4] = {p.enableS, p.enableT, p.enableR, p.enableQ};
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    for (int c = 0; c < 4; ++c)
+    {
+      if (!enabled[c])
+      {
+        glDisable(enables[c]);
+        continue;
+      }
+      const bool eye = p.function == SoTexGenParameters::TEXGEN_EYE_LINEAR;
+      glTexGeni(coords[c], GL_TEXTURE_GEN_MODE, eye ? GL_EYE_LINEAR : GL_OBJECT_LINEAR);
+      glTexGenfv(coords[c], eye ? GL_EYE_PLANE : GL_OBJECT_PLANE, p.coefficients[c]);
+      glEnable(enables[c]);
+    }
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
 // Binds the state's textures on their units; the fixed-function pipeline textures with unit 0.
 void bindTextures(SoState* state, bool fixedFunction)
 {
@@ -489,6 +518,12 @@ void endFrame()
   glActiveTexture(GL_TEXTURE0);
 }
 
+void setCoreUniforms(SoState* state, unsigned program)
+{
+  if (program != 0)
+    setProgramState(state, ShapeState(state), program);
+}
+
 int numTextureUnits()
 {
   if (eglGetCurrentContext() == EGL_NO_CONTEXT)
@@ -570,6 +605,7 @@ void PrimitiveBatch::draw(SoState* state) const
   if (programNode != nullptr && program == 0)
     return; // the program failed to build: its error is posted
   bindTextures(state, program == 0);
+  applyTexGen(state);
   s_vertexAttributes.clear();
   if (program != 0)
   {

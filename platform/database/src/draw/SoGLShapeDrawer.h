@@ -21,6 +21,9 @@ bool beginFrame(const SbViewportRegion& viewport);
 void endFrame();
 // Texture units of the current context (16 without one).
 int numTextureUnits();
+// Sets the core's uniforms (matrices, lights, material, clip planes, alpha test) of the state
+// and the parameters traversed in the scene on the bound program.
+void setCoreUniforms(SoState* state, unsigned program);
 
 struct DrawVertex
 {

@@ -10,6 +10,7 @@
 #include "../nodes/SoNodeClassSource.h"
 #include "SoCoreShaderLibrary.h"
 #include "SoGLShaderProgram.h"
+#include "SoGLShapeDrawer.h"
 
 #include <set>
 
@@ -307,7 +308,8 @@ void SoShaderProgram::doAction(SoAction* action)
 void SoShaderProgram::GLRender(SoGLRenderAction* action)
 {
   doAction(action);
-  bind(action->getState());
+  // Bound with the core's uniforms, for drawing done without shapes too.
+  quillon::draw::setCoreUniforms(action->getState(), bind(action->getState()));
 }
 
 // Parameters.

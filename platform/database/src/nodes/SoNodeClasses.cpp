@@ -1,3 +1,4 @@
+#include <Quillon/nodes/SoClipPlane.h>
 #include <Quillon/nodes/SoInteractiveComplexity.h>
 #include <Quillon/nodes/SoLight.h>
 #include <Quillon/nodes/SoShaderParameter.h>
@@ -101,6 +102,7 @@ void SoNode::initClasses()
   SoDirectionalLight::initClass();
   SoPointLight::initClass();
   SoInteractiveComplexity::initClass();
+  SoClipPlane::initClass();
   SoBaseKit::initClass();
   SoAppearanceKit::initClass();
   SoNodeKitListPart::initClass();
