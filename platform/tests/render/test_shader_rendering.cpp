@@ -307,3 +307,73 @@ TEST_F(ShaderRendering, SceneDrawsAgainInANewContextOfTheSameCacheId)
     EXPECT_EQ(target.pixel(pixels, 8 + 16, 8 + 48), texel(1, 3)) << "round " << round;
   }
 }
+
+TEST_F(ShaderRendering, GeometryAndTessellationStages)
+{
+  RenderTarget target(16, 16);
+  ASSERT_TRUE(target.isReady());
+  SoInput::addInMemoryTextFile("qlntest/pass_vert.glsl", R"(#version 410 core
+//!qln_include <Quillon/qlnShapeAttribute.h>
+void main() { gl_Position = QlnVertexPosition(); }
+)");
+  // Keeps the triangles and colours them by a define.
+  SoInput::addInMemoryTextFile("qlntest/color_geom.glsl", R"(#version 410 core
+layout(triangles) in;
+layout(triangle_strip, max_vertices = 3) out;
+out vec4 gColor;
+void main()
+{
+  for (int i = 0; i < 3; ++i)
+  {
+    gl_Position = gl_in[i].gl_Position;
+    gColor = GEOMETRY_COLOR;
+    EmitVertex();
+  }
+  EndPrimitive();
+}
+)");
+  // Moves every vertex left by half the viewport: the right half stays empty.
+  SoInput::addInMemoryTextFile("qlntest/shift_tese.glsl", R"(#version 410 core
+layout(triangles) in;
+out vec4 gColor;
+void main()
+{
+  vec4 p = gl_TessCoord.x * gl_in[0].gl_Position + gl_TessCoord.y * gl_in[1].gl_Position +
+           gl_TessCoord.z * gl_in[2].gl_Position;
+  gl_Position = vec4(p.x * 0.5 - 0.5, p.yzw);
+  gColor = vec4(0.0, 0.0, 1.0, 1.0);
+}
+)");
+  SoInput::addInMemoryTextFile("qlntest/gcolor_frag.glsl", R"(
+//!qln_include <Quillon/qlnDepthPeeling_frag.h>
+in vec4 gColor;
+void main() { QlnDepthPeelingOutputColor(gColor); }
+)");
+  EXPECT_TRUE(SoGeometryShader::isSupported(SoShaderObject::GLSL_PROGRAM));
+  struct Case
+  {
+    bool tessellation;
+    std::array<int, 4> left, right;
+  };
+  const Case cases[] = {{false, {0, 255, 0, 255}, {0, 255, 0, 255}}, {true, {0, 0, 255, 255}, {0, 0, 0, 255}}};
+  for (const Case& c : cases)
+  {
+    SoRef<SoSeparator> root = new SoSeparator;
+    auto* program = new SoShaderProgram;
+    program->setVertexShader(0, "qlntest/pass_vert.glsl");
+    if (c.tessellation)
+      program->setTessellationEvaluationShader(1, "qlntest/shift_tese.glsl");
+    else
+      program->setGeometryShader(1, "qlntest/color_geom.glsl");
+    program->setFragmentShader(2, "qlntest/gcolor_frag.glsl");
+    program->setDefine("GEOMETRY_COLOR", "vec4(0.0, 1.0, 0.0, 1.0)");
+    root->addChild(program);
+    root->addChild(clipSpaceQuad());
+    PostedErrors errors;
+    target.render(root.ptr());
+    EXPECT_TRUE(errors.messages().empty()) << errors.messages().front();
+    const auto pixels = target.readBytes();
+    EXPECT_EQ(target.pixel(pixels, 3, 8), c.left) << "tessellation " << c.tessellation;
+    EXPECT_EQ(target.pixel(pixels, 12, 8), c.right) << "tessellation " << c.tessellation;
+  }
+}

@@ -277,7 +277,9 @@ void QlnSetViewPosition(vec3 position) { qln_ViewPositionV = position; }
 void QlnSetViewNormal(vec3 normal) { qln_ViewNormalV = normal; }
 )";
 
-const char* const kFragmentInputs = R"(in vec4 qln_FrontColorV;
+// Behind a geometry or tessellation stage the values are that stage's to pass: none here.
+const char* const kFragmentInputs = R"(#ifndef QLN_HAS_GEOMETRY_STAGE
+in vec4 qln_FrontColorV;
 in vec4 qln_BackColorV;
 in vec4 qln_TexCoordV[2];
 in vec3 qln_ViewPositionV;
@@ -286,6 +288,12 @@ vec4 QlnFragmentColor() { return gl_FrontFacing ? qln_FrontColorV : qln_BackColo
 vec4 QlnFragmentTexCoord(int unit) { return qln_TexCoordV[unit == 1 ? 1 : 0]; }
 vec3 QlnFragmentViewPosition() { return qln_ViewPositionV; }
 vec3 QlnFragmentNormal() { return gl_FrontFacing ? qln_ViewNormalV : -qln_ViewNormalV; }
+#else
+vec4 QlnFragmentColor() { return vec4(1.0); }
+vec4 QlnFragmentTexCoord(int unit) { return vec4(0.0, 0.0, 0.0, 1.0); }
+vec3 QlnFragmentViewPosition() { return vec3(0.0); }
+vec3 QlnFragmentNormal() { return vec3(0.0, 0.0, 1.0); }
+#endif
 )";
 
 // Depth peeling is not done by the stand-in: every fragment passes.

@@ -108,8 +108,8 @@ void addCoreObjects(std::vector<std::vector<StageSource>>& stages)
     {
       if (object.stage >= 0 && object.stage != stage)
         continue;
-      const bool forced = stage == 0 && std::string(object.name) == "core vertex outputs" &&
-                          stages[2].empty() && mentions(stages[1], {"QlnFragment"});
+      const bool forced = stage == 0 && std::string(object.name) == "core vertex outputs" && stages[2].empty() &&
+                          stages[3].empty() && stages[4].empty() && mentions(stages[1], {"QlnFragment"});
       if (!forced && !mentions(sources, object.triggers))
         continue;
       std::string expanded, error;
@@ -171,7 +171,8 @@ GLuint SoGLShaderProgram::build(int context, const std::vector<std::vector<Stage
     }
   addCoreObjects(stages);
 
-  const bool hasGeometry = !stages[2].empty();
+  // Stages between the vertex and fragment stages.
+  const bool hasGeometry = !stages[2].empty() || !stages[3].empty() || !stages[4].empty();
   GLuint program = glCreateProgram();
   std::vector<GLuint> shaders;
   bool ok = true;

@@ -629,7 +629,13 @@ void PrimitiveBatch::draw(SoState* state) const
     glUseProgram(0);
     setFixedFunctionState(s);
   }
-  drawArrays(GL_TRIANGLES, m_triangles, program != 0);
+  bool tessellated = false;
+  if (program != 0)
+    for (SoShaderObject* object : programNode->getActiveShaderObjects())
+      tessellated |= object->getShaderType() == SoShaderObject::TESSELLATION_EVALUATION;
+  if (tessellated)
+    glPatchParameteri(GL_PATCH_VERTICES, 3);
+  drawArrays(tessellated ? GL_PATCHES : GL_TRIANGLES, m_triangles, program != 0);
   // Lines and points are not lit when they carry no normals of their own.
   if (program == 0)
     glDisable(GL_LIGHTING);
