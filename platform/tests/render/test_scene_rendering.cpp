@@ -12,6 +12,8 @@
 #include <Quillon/nodes/SoIndexedFaceSet.h>
 #include <Quillon/nodes/SoPropertyNodes.h>
 #include <Quillon/nodes/SoLight.h>
+#include <Quillon/nodes/SoMaterialBinding.h>
+#include <Quillon/nodes/SoVertexProperty.h>
 #include <Quillon/nodes/SoMaterial.h>
 #include <Quillon/nodes/SoSeparator.h>
 #include <Quillon/nodes/SoShaderProgram.h>
@@ -355,5 +357,73 @@ TEST(SceneRendering, ClipPlaneCutsShapesWithAndWithoutPrograms)
     EXPECT_TRUE(isBackground(target.pixel(pixels, 12, 16))) << "left half clipped, program " << withProgram;
     EXPECT_EQ(target.pixel(pixels, 20, 16), (std::array<int, 4>{204, 204, 204, 255}))
         << "right half drawn in the default diffuse colour, program " << withProgram;
+  }
+}
+
+TEST(SceneRendering, ColoursFollowTheMaterialBinding)
+{
+  SoDB::init();
+  RenderTarget target(32, 16);
+  ASSERT_TRUE(target.isReady());
+  const SbVec3f points[6] = {SbVec3f(-2, -1, 0), SbVec3f(0, -1, 0), SbVec3f(2, -1, 0),
+                             SbVec3f(-2, 1, 0),  SbVec3f(0, 1, 0),  SbVec3f(2, 1, 0)};
+  const int32_t indices[10] = {0, 1, 4, 3, -1, 1, 2, 5, 4, -1};
+  enum Source
+  {
+    MATERIAL,
+    VERTEX_PROPERTY
+  };
+  struct Case
+  {
+    Source source;
+    int binding;
+    std::array<int, 4> left, right;
+  };
+  const std::array<int, 4> red{255, 0, 0, 255}, green{0, 255, 0, 255};
+  const Case cases[] = {
+      {MATERIAL, SoMaterialBinding::PER_FACE, red, green},
+      {MATERIAL, SoMaterialBinding::OVERALL, red, red},
+      {VERTEX_PROPERTY, SoMaterialBinding::PER_FACE, red, green},
+      {VERTEX_PROPERTY, SoMaterialBinding::OVERALL, red, red},
+  };
+  for (const Case& c : cases)
+  {
+    SoRef<SoSeparator> root = new SoSeparator;
+    auto* camera = new SoOrthographicCamera;
+    camera->position.setValue(SbVec3f(0.f, 0.f, 2.f));
+    camera->height.setValue(2.f);
+    root->addChild(camera);
+    auto* model = new SoLightModel;
+    model->model.setValue(SoLightModel::BASE_COLOR);
+    root->addChild(model);
+    auto* faces = new SoIndexedFaceSet;
+    faces->coordIndex.setValues(0, 10, indices);
+    if (c.source == MATERIAL)
+    {
+      auto* material = new SoMaterial;
+      material->diffuseColor.set1Value(0, SbColor(1.f, 0.f, 0.f));
+      material->diffuseColor.set1Value(1, SbColor(0.f, 1.f, 0.f));
+      root->addChild(material);
+      auto* binding = new SoMaterialBinding;
+      binding->value.setValue(c.binding);
+      root->addChild(binding);
+      auto* coords = new SoCoordinate3;
+      coords->point.setValues(0, 6, points);
+      root->addChild(coords);
+    }
+    else
+    {
+      auto* vp = new SoVertexProperty;
+      vp->vertex.setValues(0, 6, points);
+      vp->orderedRGBA.set1Value(0, 0xff0000ffu);
+      vp->orderedRGBA.set1Value(1, 0x00ff00ffu);
+      vp->materialBinding.setValue(c.binding);
+      faces->vertexProperty.setValue(vp);
+    }
+    root->addChild(faces);
+    target.render(root.ptr());
+    const auto pixels = target.readBytes();
+    EXPECT_EQ(target.pixel(pixels, 8, 8), c.left) << "source " << c.source << " binding " << c.binding;
+    EXPECT_EQ(target.pixel(pixels, 24, 8), c.right) << "source " << c.source << " binding " << c.binding;
   }
 }

@@ -86,6 +86,7 @@ void enableDrawElements()
   QLN_ENABLE(SoTextureEnabledElement);
   QLN_ENABLE(SoTexGenElement);
   QLN_ENABLE(SoTextureCoordinateElement);
+  QLN_ENABLE(SoDiffuseColorElement);
   QLN_ENABLE(SoNormalElement);
   QLN_ENABLE(SoInteractionElement);
   QLN_ENABLE(SoInteractiveComplexityElement);

@@ -44,7 +44,7 @@ GLenum glComparison(SbEnums::ComparisonFunction f)
 
 DrawVertex toDrawVertex(const SoPrimitiveVertex* v)
 {
-  return {v->getPoint(), v->getNormal(), v->getTextureCoords(), v->getVertexIndex()};
+  return {v->getPoint(), v->getNormal(), v->getTextureCoords(), v->getVertexIndex(), v->getMaterialIndex()};
 }
 
 // The drawing state read from the elements once per shape.
@@ -58,6 +58,7 @@ struct ShapeState
   std::vector<SbVec4f> viewClipPlanes; // equations in view space
   SoAlphaTestValues alpha;
   SoShapeHintsValues hints;
+  bool translucentColors = false;
 
   explicit ShapeState(SoState* state)
   {
@@ -125,7 +126,7 @@ void applyRasterState(SoState* state, const ShapeState& s)
 
   SoBlendElement::BlendElementParameters blend = SoBlendElement::get(state);
   SoShaderProgram* program = SoShaderProgramElement::get(state);
-  const bool transparent = s.material.transparency > 0.f || s.material.hasTransparency ||
+  const bool transparent = s.material.transparency > 0.f || s.material.hasTransparency || s.translucentColors ||
                            (program != nullptr && program->generateTransparency.getValue());
   if (!blend.enable && transparent)
   {
@@ -434,12 +435,33 @@ std::vector<GLuint> bindVertexAttributes(GLuint program, const std::vector<DrawV
   return enabled;
 }
 
-void drawArrays(GLenum mode, const std::vector<DrawVertex>& vertices, bool program)
+void drawArrays(GLenum mode, const std::vector<DrawVertex>& vertices, bool program, const std::vector<SbVec4f>& colors)
 {
   if (vertices.empty())
     return;
   const GLsizei stride = sizeof(DrawVertex);
   const auto* base = reinterpret_cast<const char*>(vertices.data());
+  // Colours per drawn vertex, from their material index.
+  std::vector<SbVec4f> vertexColors;
+  if (!colors.empty())
+  {
+    vertexColors.reserve(vertices.size());
+    for (const DrawVertex& v : vertices)
+      vertexColors.push_back(colors[static_cast<size_t>(std::min<int>(std::max(0, v.materialIndex),
+                                                                      static_cast<int>(colors.size()) - 1))]);
+    if (program)
+    {
+      glVertexAttribPointer(ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, 0, vertexColors.data());
+      glEnableVertexAttribArray(ATTRIB_COLOR);
+    }
+    else
+    {
+      glColorPointer(4, GL_FLOAT, 0, vertexColors.data());
+      glEnableClientState(GL_COLOR_ARRAY);
+      glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+      glEnable(GL_COLOR_MATERIAL);
+    }
+  }
   std::vector<std::vector<unsigned char>> attributeStorage;
   std::vector<GLuint> attributes;
   if (program)
@@ -466,6 +488,16 @@ void drawArrays(GLenum mode, const std::vector<DrawVertex>& vertices, bool progr
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   }
   glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
+  if (!colors.empty())
+  {
+    if (program)
+      glDisableVertexAttribArray(ATTRIB_COLOR);
+    else
+    {
+      glDisableClientState(GL_COLOR_ARRAY);
+      glDisable(GL_COLOR_MATERIAL);
+    }
+  }
   if (program)
   {
     for (GLuint location : attributes)
@@ -598,7 +630,9 @@ void PrimitiveBatch::draw(SoState* state) const
 {
   if (eglGetCurrentContext() == EGL_NO_CONTEXT)
     return;
-  const ShapeState s(state);
+  ShapeState s(state);
+  for (const SbVec4f& c : m_colors)
+    s.translucentColors |= c[3] < 1.f;
   applyRasterState(state, s);
   SoShaderProgram* programNode = SoShaderProgramElement::get(state);
   const GLuint program = programNode != nullptr ? programNode->bind(state) : 0;
@@ -635,12 +669,12 @@ void PrimitiveBatch::draw(SoState* state) const
       tessellated |= object->getShaderType() == SoShaderObject::TESSELLATION_EVALUATION;
   if (tessellated)
     glPatchParameteri(GL_PATCH_VERTICES, 3);
-  drawArrays(tessellated ? GL_PATCHES : GL_TRIANGLES, m_triangles, program != 0);
+  drawArrays(tessellated ? GL_PATCHES : GL_TRIANGLES, m_triangles, program != 0, m_colors);
   // Lines and points are not lit when they carry no normals of their own.
   if (program == 0)
     glDisable(GL_LIGHTING);
-  drawArrays(GL_LINES, m_lines, program != 0);
-  drawArrays(GL_POINTS, m_points, program != 0);
+  drawArrays(GL_LINES, m_lines, program != 0, m_colors);
+  drawArrays(GL_POINTS, m_points, program != 0, m_colors);
 }
 } // namespace draw
 } // namespace quillon

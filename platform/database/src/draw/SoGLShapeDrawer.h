@@ -6,6 +6,7 @@
 #include <Quillon/SbVec4f.h>
 #include <Quillon/SbViewportRegion.h>
 
+#include <utility>
 #include <vector>
 
 class SoPrimitiveVertex;
@@ -30,7 +31,8 @@ struct DrawVertex
   SbVec3f point;
   SbVec3f normal;
   SbVec4f texCoord;
-  int vertexIndex; // index of the shape's vertex, -1 when none
+  int vertexIndex;   // index of the shape's vertex, -1 when none
+  int materialIndex; // index of its colour
 };
 
 // Triangles, line segments and points of one shape, drawn at once.
@@ -42,6 +44,8 @@ public:
                    bool flat = false);
   void addLine(const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2);
   void addPoint(const SoPrimitiveVertex* v);
+  // Colours by material index (rgb, opacity); empty: the material's diffuse colour.
+  void setColors(std::vector<SbVec4f> colors) { m_colors = std::move(colors); }
   void draw(SoState* state) const;
   // Replaces the normals of flat triangles by the mean of the face normals around each
   // vertex position that differ from the triangle's by less than the crease angle.
@@ -51,6 +55,7 @@ public:
 private:
   std::vector<DrawVertex> m_triangles;
   std::vector<bool> m_flat; // per triangle
+  std::vector<SbVec4f> m_colors;
   std::vector<DrawVertex> m_lines;
   std::vector<DrawVertex> m_points;
 };

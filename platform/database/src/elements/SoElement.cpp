@@ -114,6 +114,7 @@ void SoElement::initElements()
   SoTextureEnabledElement::initClass();
   SoTexGenElement::initClass();
   SoTextureCoordinateElement::initClass();
+  SoDiffuseColorElement::initClass();
   SoNormalElement::initClass();
   SoInteractionElement::initClass();
   SoInteractiveComplexityElement::initClass();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <Quillon/actions/SoCallbackAction.h>
 #include <Quillon/actions/SoGLRenderAction.h>
 #include <Quillon/actions/SoRayPickAction.h>
@@ -79,6 +80,18 @@ void SoMaterial::doAction(SoAction* action)
   if (transparency.getNum() > 0 && !transparency.isIgnored())
     m.transparency = transparency[0];
   SoMaterialElement::set(state, this, m);
+  if (!diffuseColor.isIgnored() || !transparency.isIgnored())
+  {
+    std::vector<SbVec4f> colors;
+    const int n = std::max(diffuseColor.getNum(), transparency.getNum());
+    for (int i = 0; i < n; ++i)
+    {
+      const SbColor& d = diffuseColor.getNum() > 0 ? diffuseColor[std::min(i, diffuseColor.getNum() - 1)] : m.diffuse;
+      const float t = transparency.getNum() > 0 ? transparency[std::min(i, transparency.getNum() - 1)] : m.transparency;
+      colors.emplace_back(d[0], d[1], d[2], 1.f - t);
+    }
+    SoDiffuseColorElement::set(state, this, colors);
+  }
 }
 
 void SoBaseColor::doAction(SoAction* action)
@@ -88,6 +101,10 @@ void SoBaseColor::doAction(SoAction* action)
   SoMaterialValues m = SoMaterialElement::get(action->getState());
   m.diffuse = rgb[0];
   SoMaterialElement::set(action->getState(), this, m);
+  std::vector<SbVec4f> colors;
+  for (int i = 0; i < rgb.getNum(); ++i)
+    colors.emplace_back(rgb[i][0], rgb[i][1], rgb[i][2], 1.f - m.transparency);
+  SoDiffuseColorElement::set(action->getState(), this, colors);
 }
 
 void SoDrawStyle::doAction(SoAction* action)

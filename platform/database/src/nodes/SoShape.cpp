@@ -12,6 +12,7 @@
 #include <Quillon/elements/SoPropertyElements.h>
 #include <Quillon/elements/SoViewElements.h>
 #include <Quillon/nodes/SoPropertyNodes.h>
+#include <Quillon/nodes/SoMaterialBinding.h>
 #include <Quillon/nodes/SoFaceSet.h>
 #include <Quillon/nodes/SoIndexedFaceSet.h>
 
@@ -48,6 +49,7 @@ void SoShape::GLRender(SoGLRenderAction* action)
   m_glBatch = &batch;
   generatePrimitives(action);
   m_glBatch = nullptr;
+  batch.setColors(getDrawColors(action));
   batch.smoothNormals(SoCreaseAngleElement::get(action->getState()));
   batch.draw(action->getState());
 }
@@ -248,6 +250,7 @@ void SoShape::emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, 
   if (normals != nullptr && normals->size() < points.size())
     normals = nullptr;
   m_flatNormals = normals == nullptr;
+  const int binding = getColorBinding(action);
   if (points.size() < 3)
     return;
   SoFaceDetail detail;
@@ -265,10 +268,35 @@ void SoShape::emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, 
     v.setNormal(normals != nullptr ? (*normals)[i] : normal);
     if (vertexIndices != nullptr && i < vertexIndices->size())
       v.setVertexIndex((*vertexIndices)[i]);
+    v.setMaterialIndex(materialIndexFor(binding, v.getVertexIndex(), faceIndex));
     v.setDetail(&detail);
     shapeVertex(&v);
   }
   endShape();
+}
+
+int SoShape::getColorBinding(SoAction* action) const { return SoMaterialBindingElement::get(action->getState()); }
+
+std::vector<SbVec4f> SoShape::getDrawColors(SoAction* action) const
+{
+  return SoDiffuseColorElement::get(action->getState());
+}
+
+int SoShape::materialIndexFor(int binding, int vertexIndex, int partIndex)
+{
+  switch (binding)
+  {
+  case SoMaterialBinding::PER_VERTEX:
+  case SoMaterialBinding::PER_VERTEX_INDEXED:
+    return std::max(0, vertexIndex);
+  case SoMaterialBinding::PER_PART:
+  case SoMaterialBinding::PER_PART_INDEXED:
+  case SoMaterialBinding::PER_FACE:
+  case SoMaterialBinding::PER_FACE_INDEXED:
+    return std::max(0, partIndex);
+  default:
+    return 0;
+  }
 }
 
 // Vertex property.
@@ -348,6 +376,25 @@ std::vector<SbVec4f> SoVertexShape::getTextureCoordinates(SoAction* action) cons
     return result;
   }
   return SoTextureCoordinateElement::get(action->getState());
+}
+
+int SoVertexShape::getColorBinding(SoAction* action) const
+{
+  auto* vp = static_cast<SoVertexProperty*>(vertexProperty.getValue());
+  if (vp && vp->isOfType(SoVertexProperty::getClassTypeId()) && vp->orderedRGBA.getNum() > 0)
+    return vp->materialBinding.getValue();
+  return SoShape::getColorBinding(action);
+}
+
+std::vector<SbVec4f> SoVertexShape::getDrawColors(SoAction* action) const
+{
+  auto* vp = static_cast<SoVertexProperty*>(vertexProperty.getValue());
+  if (!vp || !vp->isOfType(SoVertexProperty::getClassTypeId()) || vp->orderedRGBA.getNum() == 0)
+    return SoShape::getDrawColors(action);
+  std::vector<SbVec4f> colors;
+  for (int i = 0; i < vp->orderedRGBA.getNum(); ++i)
+    colors.push_back(SbColorRGBA().setPackedValue(vp->orderedRGBA[i]));
+  return colors;
 }
 
 std::vector<SbVec3f> SoVertexShape::getVertexNormals(SoAction* action, int numCoords) const
@@ -547,6 +594,8 @@ void SoLineSet::generatePrimitives(SoAction* action)
   int numCoords;
   getCoordinates(action, coords, numCoords);
   int next = std::max(0, startIndex.getValue());
+  const int binding = getColorBinding(action);
+  int line = 0;
   for (int count : resolveCounts(numVertices, numCoords))
   {
     beginShape(action, LINE_STRIP);
@@ -555,10 +604,12 @@ void SoLineSet::generatePrimitives(SoAction* action)
       SoPrimitiveVertex v;
       v.setPoint(coords[next + i]);
       v.setVertexIndex(next + i);
+      v.setMaterialIndex(materialIndexFor(binding, next + i, line));
       shapeVertex(&v);
     }
     endShape();
     next += count;
+    ++line;
   }
 }
 
@@ -583,12 +634,14 @@ void SoPointSet::generatePrimitives(SoAction* action)
   int count = numCoords - start;
   if (numPoints.getValue() >= 0)
     count = std::min(count, numPoints.getValue());
+  const int binding = getColorBinding(action);
   beginShape(action, POINTS);
   for (int i = 0; i < count; ++i)
   {
     SoPrimitiveVertex v;
     v.setPoint(coords[start + i]);
     v.setVertexIndex(start + i);
+    v.setMaterialIndex(materialIndexFor(binding, start + i, start + i));
     shapeVertex(&v);
   }
   endShape();
@@ -642,6 +695,8 @@ void SoIndexedLineSet::generatePrimitives(SoAction* action)
   const SbVec3f* coords;
   int numCoords;
   getCoordinates(action, coords, numCoords);
+  const int binding = getColorBinding(action);
+  int line = 0;
   for (const auto& run : getIndexRuns(numCoords, "SoIndexedLineSet::generatePrimitives"))
   {
     beginShape(action, LINE_STRIP);
@@ -650,9 +705,11 @@ void SoIndexedLineSet::generatePrimitives(SoAction* action)
       SoPrimitiveVertex v;
       v.setPoint(coords[index]);
       v.setVertexIndex(index);
+      v.setMaterialIndex(materialIndexFor(binding, index, line));
       shapeVertex(&v);
     }
     endShape();
+    ++line;
   }
 }
 

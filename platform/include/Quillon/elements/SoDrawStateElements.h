@@ -313,6 +313,11 @@ QLN_DRAW_ELEMENT_CLASS_BEGIN(SoTexGenElement, std::vector<SoTexGenParameters>, s
 QLN_DRAW_ELEMENT_CLASS_BEGIN(SoTextureCoordinateElement, std::vector<SbVec4f>, std::vector<SbVec4f>())
 };
 
+// Diffuse colours with their opacity (alpha = 1 - transparency), by material index; the
+// material binding chooses how shapes index them.
+QLN_DRAW_ELEMENT_CLASS_BEGIN(SoDiffuseColorElement, std::vector<SbVec4f>, std::vector<SbVec4f>())
+};
+
 // Normals of the following vertex shapes, by vertex index.
 QLN_DRAW_ELEMENT_CLASS_BEGIN(SoNormalElement, std::vector<SbVec3f>, std::vector<SbVec3f>())
 };

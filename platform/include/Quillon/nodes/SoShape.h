@@ -77,6 +77,14 @@ protected:
   void invokeLineSegmentCallbacks(SoAction* action, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2);
   void invokePointCallbacks(SoAction* action, const SoPrimitiveVertex* v);
 
+  // Material binding of the shape's colours (SoMaterialBinding values).
+  virtual int getColorBinding(SoAction* action) const;
+  // Colours drawn (rgb and opacity) by material index; empty for the material's diffuse colour.
+  virtual std::vector<SbVec4f> getDrawColors(SoAction* action) const;
+  // Material index of a vertex under a binding: its vertex index when bound per vertex, its
+  // part (face, line) index when bound per part or face, else 0.
+  static int materialIndexFor(int binding, int vertexIndex, int partIndex);
+
   // Emits a polygon of object-space points as a triangle fan, with one face detail, and the
   // texture coordinates and normals of its vertices when given (else the face's normal).
   void emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, int faceIndex,
