@@ -5,7 +5,12 @@
 #include <Quillon/SoGraphicalTestSingleton.h>
 #include <Quillon/SoInput.h>
 #include <Quillon/SoRef.h>
+#include <Quillon/SoCpuBufferObject.h>
+#include <Quillon/actions/SoGetBoundingBoxAction.h>
+#include <Quillon/nodes/SoAlgebraicShape.h>
+#include <Quillon/nodes/SoBBox.h>
 #include <Quillon/nodes/SoCamera.h>
+#include <Quillon/nodes/SoMultipleInstance.h>
 #include <Quillon/nodes/SoClipPlane.h>
 #include <Quillon/nodes/SoCoordinate3.h>
 #include <Quillon/nodes/SoCube.h>
@@ -425,5 +430,78 @@ TEST(SceneRendering, ColoursFollowTheMaterialBinding)
     const auto pixels = target.readBytes();
     EXPECT_EQ(target.pixel(pixels, 8, 8), c.left) << "source " << c.source << " binding " << c.binding;
     EXPECT_EQ(target.pixel(pixels, 24, 8), c.right) << "source " << c.source << " binding " << c.binding;
+  }
+}
+
+TEST(SceneRendering, MultipleInstancesDrawTheirShapeOncePerInstance)
+{
+  SoDB::init();
+  RenderTarget target(48, 16);
+  ASSERT_TRUE(target.isReady());
+  // Three instances along x, each with its colour; the second one scaled down to nothing.
+  float translations[9] = {-2.f, 0.f, 0.f, 0.f, 0.f, 0.f, 2.f, 0.f, 0.f};
+  float scales[9] = {1.f, 1.f, 1.f, 0.f, 0.f, 0.f, 1.f, 1.f, 1.f};
+  float colors[9] = {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f};
+  SoRef<SoCpuBufferObject> t = new SoCpuBufferObject(translations, sizeof(translations));
+  SoRef<SoCpuBufferObject> s = new SoCpuBufferObject(scales, sizeof(scales));
+  SoRef<SoCpuBufferObject> c = new SoCpuBufferObject(colors, sizeof(colors));
+
+  SoRef<SoSeparator> root = new SoSeparator;
+  auto* camera = new SoOrthographicCamera;
+  camera->position.setValue(SbVec3f(0.f, 0.f, 5.f));
+  camera->height.setValue(2.f);
+  root->addChild(camera);
+  auto* model = new SoLightModel;
+  model->model.setValue(SoLightModel::BASE_COLOR);
+  root->addChild(model);
+  auto* instances = new SoMultipleInstance;
+  instances->numInstances.setValue(3);
+  instances->parameters.set1Value(0, SoInstanceParameter::createPredefinedParameter(SoInstanceParameter::TRANSLATION, t.ptr()));
+  instances->parameters.set1Value(1, SoInstanceParameter::createPredefinedParameter(SoInstanceParameter::SCALE, s.ptr()));
+  instances->parameters.set1Value(2, SoInstanceParameter::createPredefinedParameter(SoInstanceParameter::COLOR, c.ptr()));
+  auto* cylinder = new SoAlgebraicCylinder;
+  cylinder->radius.setValue(0.5f);
+  cylinder->height.setValue(1.5f);
+  instances->addChild(cylinder);
+  root->addChild(instances);
+  target.render(root.ptr());
+  const auto pixels = target.readBytes();
+  EXPECT_EQ(target.pixel(pixels, 8, 8), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_TRUE(isBackground(target.pixel(pixels, 24, 8))) << "instance scaled to nothing";
+  EXPECT_EQ(target.pixel(pixels, 40, 8), (std::array<int, 4>{0, 0, 255, 255}));
+
+  // The bounding box covers the instances.
+  SoGetBoundingBoxAction box(SbViewportRegion(48, 16));
+  box.apply(instances);
+  const SbBox3f b = box.getBoundingBox();
+  EXPECT_NEAR(b.getMin()[0], -2.5f, 1e-5f);
+  EXPECT_NEAR(b.getMax()[0], 2.5f, 1e-5f);
+  EXPECT_NEAR(b.getMax()[1], 0.75f, 1e-5f);
+}
+
+TEST(SceneRendering, BBoxNodeReplacesTheBoxOfWhatFollows)
+{
+  SoDB::init();
+  struct Case
+  {
+    int mode;
+    bool empty;
+    float maxX;
+  };
+  const Case cases[] = {{SoBBox::USER_DEFINED, false, 10.f}, {SoBBox::NO_BOUNDING_BOX, true, 0.f},
+                        {SoBBox::DISABLE, false, 1.f}};
+  for (const Case& c : cases)
+  {
+    SoRef<SoSeparator> root = new SoSeparator;
+    auto* bbox = new SoBBox;
+    bbox->mode.setValue(c.mode);
+    bbox->boundingBox.setValue(SbBox3f(-10.f, -10.f, -10.f, 10.f, 10.f, 10.f));
+    root->addChild(bbox);
+    root->addChild(new SoCube);
+    SoGetBoundingBoxAction action(SbViewportRegion(10, 10));
+    action.apply(root.ptr());
+    EXPECT_EQ(action.getBoundingBox().isEmpty(), c.empty) << "mode " << c.mode;
+    if (!c.empty)
+      EXPECT_EQ(action.getBoundingBox().getMax()[0], c.maxX) << "mode " << c.mode;
   }
 }

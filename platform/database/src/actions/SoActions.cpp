@@ -104,6 +104,10 @@ void SoAction::initClasses()
   SoCallbackAction::initClass();
   enableDrawElements<SoCallbackAction>();
   SoGetBoundingBoxAction::initClass();
+  SoGetBoundingBoxAction::enableElement(SoBBoxTypeElement::getClassTypeId(), SoBBoxTypeElement::getClassStackIndex());
+  SoGetBoundingBoxAction::enableElement(SoMaterialElement::getClassTypeId(), SoMaterialElement::getClassStackIndex());
+  SoGetBoundingBoxAction::enableElement(SoDiffuseColorElement::getClassTypeId(),
+                                        SoDiffuseColorElement::getClassStackIndex());
   SoGetMatrixAction::initClass();
   SoSearchAction::initClass();
   SoPickAction::initClass();

@@ -115,6 +115,7 @@ void SoElement::initElements()
   SoTexGenElement::initClass();
   SoTextureCoordinateElement::initClass();
   SoDiffuseColorElement::initClass();
+  SoBBoxTypeElement::initClass();
   SoNormalElement::initClass();
   SoInteractionElement::initClass();
   SoInteractiveComplexityElement::initClass();

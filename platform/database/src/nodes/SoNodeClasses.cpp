@@ -1,3 +1,6 @@
+#include <Quillon/nodes/SoAlgebraicShape.h>
+#include <Quillon/nodes/SoBBox.h>
+#include <Quillon/nodes/SoMultipleInstance.h>
 #include <Quillon/nodes/SoClipPlane.h>
 #include <Quillon/nodes/SoInteractiveComplexity.h>
 #include <Quillon/nodes/SoLight.h>
@@ -103,6 +106,13 @@ void SoNode::initClasses()
   SoPointLight::initClass();
   SoInteractiveComplexity::initClass();
   SoClipPlane::initClass();
+  SoInstanceParameter::initClass();
+  SoMultipleInstance::initClass();
+  SoAlgebraicShape::initClass();
+  SoAlgebraicCylinder::initClass();
+  SoAlgebraicCone::initClass();
+  SoAlgebraicSphere::initClass();
+  SoBBox::initClass();
   SoBaseKit::initClass();
   SoAppearanceKit::initClass();
   SoNodeKitListPart::initClass();

@@ -62,6 +62,8 @@ void SoShape::callback(SoCallbackAction* action)
 
 void SoShape::getBoundingBox(SoGetBoundingBoxAction* action)
 {
+  if (SoBBoxTypeElement::get(action->getState()).mode != SoBBoxTypeValues().mode)
+    return; // an SoBBox gave the box of the shapes that follow it
   SbBox3f box;
   SbVec3f center;
   computeBBox(action, box, center);

@@ -318,6 +318,15 @@ QLN_DRAW_ELEMENT_CLASS_BEGIN(SoTextureCoordinateElement, std::vector<SbVec4f>, s
 QLN_DRAW_ELEMENT_CLASS_BEGIN(SoDiffuseColorElement, std::vector<SbVec4f>, std::vector<SbVec4f>())
 };
 
+struct SoBBoxTypeValues
+{
+  int mode = 2; // SoBBox::DISABLE: shapes give their own boxes
+};
+
+// Whether the following shapes give their bounding boxes (an SoBBox replaced them).
+QLN_DRAW_ELEMENT_CLASS_BEGIN(SoBBoxTypeElement, SoBBoxTypeValues, SoBBoxTypeValues())
+};
+
 // Normals of the following vertex shapes, by vertex index.
 QLN_DRAW_ELEMENT_CLASS_BEGIN(SoNormalElement, std::vector<SbVec3f>, std::vector<SbVec3f>())
 };
