@@ -15,6 +15,7 @@
 #include <Quillon/nodes/SoCoordinate3.h>
 #include <Quillon/nodes/SoCube.h>
 #include <Quillon/nodes/SoIndexedFaceSet.h>
+#include <Quillon/nodes/SoIndexedFaceSetOutline.h>
 #include <Quillon/nodes/SoPropertyNodes.h>
 #include <Quillon/nodes/SoLight.h>
 #include <Quillon/nodes/SoMaterialBinding.h>
@@ -503,5 +504,51 @@ TEST(SceneRendering, BBoxNodeReplacesTheBoxOfWhatFollows)
     EXPECT_EQ(action.getBoundingBox().isEmpty(), c.empty) << "mode " << c.mode;
     if (!c.empty)
       EXPECT_EQ(action.getBoundingBox().getMax()[0], c.maxX) << "mode " << c.mode;
+  }
+}
+
+TEST(SceneRendering, OutlineFaceSetDrawsFacesAndEdgesInOnePass)
+{
+  SoDB::init();
+  RenderTarget target(21, 21);
+  ASSERT_TRUE(target.isReady());
+  struct Case
+  {
+    int outline;
+    std::array<int, 4> edge, centre;
+  };
+  const std::array<int, 4> red{255, 0, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255};
+  const Case cases[] = {{SoIndexedFaceSetOutline::SCREENSPACE, blue, red},
+                        {SoIndexedFaceSetOutline::DISABLED, white, white}};
+  for (const Case& c : cases)
+  {
+    SoRef<SoSeparator> root = new SoSeparator;
+    auto* camera = new SoOrthographicCamera;
+    camera->position.setValue(SbVec3f(0.f, 0.f, 2.f));
+    camera->height.setValue(2.1f);
+    root->addChild(camera);
+    auto* model = new SoLightModel;
+    model->model.setValue(SoLightModel::BASE_COLOR);
+    root->addChild(model);
+    auto* color = new SoBaseColor;
+    color->rgb.setValue(SbColor(1.f, 1.f, 1.f));
+    root->addChild(color);
+    auto* coords = new SoCoordinate3;
+    const SbVec3f corners[4] = {SbVec3f(-1, -1, 0), SbVec3f(1, -1, 0), SbVec3f(1, 1, 0), SbVec3f(-1, 1, 0)};
+    coords->point.setValues(0, 4, corners);
+    root->addChild(coords);
+    auto* faces = new SoIndexedFaceSetOutline;
+    const int32_t indices[5] = {0, 1, 2, 3, -1};
+    faces->coordIndex.setValues(0, 5, indices);
+    faces->outline.setValue(c.outline);
+    faces->faceColorMode.setValue(SoIndexedFaceSetOutline::COLOR);
+    faces->faceColor.setValue(SbColor(1.f, 0.f, 0.f));
+    faces->lineColor.setValue(SbColor(0.f, 0.f, 1.f));
+    root->addChild(faces);
+    target.render(root.ptr());
+    const auto pixels = target.readBytes();
+    EXPECT_EQ(target.pixel(pixels, 0, 10), c.edge) << "outline " << c.outline;
+    EXPECT_EQ(target.pixel(pixels, 10, 10), c.centre) << "no diagonal edge, outline " << c.outline;
+    EXPECT_EQ(target.pixel(pixels, 5, 15), c.centre) << "outline " << c.outline;
   }
 }

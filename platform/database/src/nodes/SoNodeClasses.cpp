@@ -1,3 +1,4 @@
+#include <Quillon/nodes/SoIndexedFaceSetOutline.h>
 #include <Quillon/nodes/SoAlgebraicShape.h>
 #include <Quillon/nodes/SoBBox.h>
 #include <Quillon/nodes/SoMultipleInstance.h>
@@ -113,6 +114,7 @@ void SoNode::initClasses()
   SoAlgebraicCone::initClass();
   SoAlgebraicSphere::initClass();
   SoBBox::initClass();
+  SoIndexedFaceSetOutline::initClass();
   SoBaseKit::initClass();
   SoAppearanceKit::initClass();
   SoNodeKitListPart::initClass();

@@ -13,6 +13,7 @@
 #include <Quillon/elements/SoViewElements.h>
 #include <Quillon/nodes/SoPropertyNodes.h>
 #include <Quillon/nodes/SoMaterialBinding.h>
+#include <Quillon/nodes/SoDrawStyle.h>
 #include <Quillon/nodes/SoFaceSet.h>
 #include <Quillon/nodes/SoIndexedFaceSet.h>
 
@@ -255,6 +256,28 @@ void SoShape::emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, 
   const int binding = getColorBinding(action);
   if (points.size() < 3)
     return;
+  // Drawn as lines or points, a polygon shows its edges or corners, not its triangles.
+  const int drawStyle = m_glBatch != nullptr ? SoDrawStyleElement::get(action->getState()) : SoDrawStyle::FILLED;
+  if (drawStyle == SoDrawStyle::LINES || drawStyle == SoDrawStyle::POINTS)
+  {
+    const int binding = getColorBinding(action);
+    beginShape(action, drawStyle == SoDrawStyle::LINES ? LINES : POINTS);
+    for (size_t i = 0; i < points.size(); ++i)
+      for (size_t k = 0; k < (drawStyle == SoDrawStyle::LINES ? 2u : 1u); ++k)
+      {
+        const size_t j = (i + k) % points.size();
+        SoPrimitiveVertex v;
+        v.setPoint(points[j]);
+        if (texCoords != nullptr && j < texCoords->size())
+          v.setTextureCoords((*texCoords)[j]);
+        if (vertexIndices != nullptr && j < vertexIndices->size())
+          v.setVertexIndex((*vertexIndices)[j]);
+        v.setMaterialIndex(materialIndexFor(binding, v.getVertexIndex(), faceIndex));
+        shapeVertex(&v);
+      }
+    endShape();
+    return;
+  }
   SoFaceDetail detail;
   detail.setFaceIndex(faceIndex);
   SbVec3f normal = (points[1] - points[0]).cross(points[2] - points[0]);
