@@ -9,7 +9,12 @@
 #include <Quillon/actions/SoGetBoundingBoxAction.h>
 #include <Quillon/nodes/SoAlgebraicShape.h>
 #include <Quillon/nodes/SoBBox.h>
+#include <Quillon/SoGLError.h>
 #include <Quillon/nodes/SoCamera.h>
+#include <Quillon/nodes/SoDepthBuffer.h>
+#include <Quillon/nodes/SoPackedColor.h>
+#include <Quillon/nodes/SoTranslation.h>
+#include <Quillon/nodes/SoTriangleStripSet.h>
 #include <Quillon/nodes/SoMultipleInstance.h>
 #include <Quillon/nodes/SoClipPlane.h>
 #include <Quillon/nodes/SoCoordinate3.h>
@@ -551,4 +556,116 @@ TEST(SceneRendering, OutlineFaceSetDrawsFacesAndEdgesInOnePass)
     EXPECT_EQ(target.pixel(pixels, 10, 10), c.centre) << "no diagonal edge, outline " << c.outline;
     EXPECT_EQ(target.pixel(pixels, 5, 15), c.centre) << "outline " << c.outline;
   }
+}
+
+namespace
+{
+SoSeparator* unlitOrthoScene(float height)
+{
+  auto* root = new SoSeparator;
+  auto* camera = new SoOrthographicCamera;
+  camera->position.setValue(SbVec3f(0.f, 0.f, 5.f));
+  camera->height.setValue(height);
+  root->addChild(camera);
+  auto* model = new SoLightModel;
+  model->model.setValue(SoLightModel::BASE_COLOR);
+  root->addChild(model);
+  return root;
+}
+} // namespace
+
+TEST(SceneRendering, PackedColorOverrideKeepsItsColour)
+{
+  SoDB::init();
+  RenderTarget target(8, 8);
+  ASSERT_TRUE(target.isReady());
+  for (bool override : {false, true})
+  {
+    SoRef<SoSeparator> root = unlitOrthoScene(1.f);
+    auto* packed = new SoPackedColor;
+    packed->orderedRGBA.setValue(0xff0000ffu);
+    packed->override.setValue(override);
+    root->addChild(packed);
+    auto* material = new SoMaterial;
+    material->diffuseColor.setValue(SbColor(0.f, 1.f, 0.f));
+    root->addChild(material);
+    root->addChild(new SoCube);
+    target.render(root.ptr());
+    const auto pixels = target.readBytes();
+    EXPECT_EQ(target.pixel(pixels, 4, 4),
+              override ? (std::array<int, 4>{255, 0, 0, 255}) : (std::array<int, 4>{0, 255, 0, 255}))
+        << "override " << override;
+  }
+}
+
+TEST(SceneRendering, DepthBufferNodeTurnsTheTestOff)
+{
+  SoDB::init();
+  RenderTarget target(8, 8);
+  ASSERT_TRUE(target.isReady());
+  for (bool test : {true, false})
+  {
+    SoRef<SoSeparator> root = unlitOrthoScene(1.f);
+    auto* depth = new SoDepthBuffer;
+    depth->test.setValue(test);
+    root->addChild(depth);
+    // Near red square first, far green square second.
+    auto* nearColor = new SoBaseColor;
+    nearColor->rgb.setValue(SbColor(1.f, 0.f, 0.f));
+    root->addChild(nearColor);
+    root->addChild(new SoCube);
+    auto* farColor = new SoBaseColor;
+    farColor->rgb.setValue(SbColor(0.f, 1.f, 0.f));
+    root->addChild(farColor);
+    auto* back = new SoTranslation;
+    back->translation.setValue(SbVec3f(0.f, 0.f, -2.f));
+    root->addChild(back);
+    root->addChild(new SoCube);
+    target.render(root.ptr());
+    const auto pixels = target.readBytes();
+    EXPECT_EQ(target.pixel(pixels, 4, 4),
+              test ? (std::array<int, 4>{255, 0, 0, 255}) : (std::array<int, 4>{0, 255, 0, 255}))
+        << "depth test " << test;
+  }
+}
+
+TEST(SceneRendering, TriangleStripsAreLitByTheirFaceNormals)
+{
+  SoDB::init();
+  RenderTarget target(16, 16);
+  ASSERT_TRUE(target.isReady());
+  SoRef<SoSeparator> root = new SoSeparator;
+  auto* camera = new SoOrthographicCamera;
+  camera->position.setValue(SbVec3f(0.f, 0.f, 5.f));
+  camera->height.setValue(2.f);
+  root->addChild(camera);
+  root->addChild(new SoDirectionalLight); // along -z: faces towards +z are fully lit
+  auto* coords = new SoCoordinate3;
+  const SbVec3f strip[4] = {SbVec3f(-1, -1, 0), SbVec3f(1, -1, 0), SbVec3f(-1, 1, 0), SbVec3f(1, 1, 0)};
+  coords->point.setValues(0, 4, strip);
+  root->addChild(coords);
+  root->addChild(new SoTriangleStripSet);
+  target.render(root.ptr());
+  const auto pixels = target.readBytes();
+  // Both triangles face the light: ambient 0.2 x 0.2 plus the full diffuse 0.8.
+  const std::array<int, 4> lit{214, 214, 214, 255};
+  for (const auto& p : {target.pixel(pixels, 3, 3), target.pixel(pixels, 12, 12)})
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(p[c], lit[c], 1);
+}
+
+TEST(SceneRendering, GLErrorsAndExtensions)
+{
+  RenderTarget target(4, 4);
+  ASSERT_TRUE(target.isReady());
+  while (glGetError() != GL_NO_ERROR)
+  {
+  }
+  PostedErrors errors;
+  glEnable(0xFFFF);
+  EXPECT_TRUE(SoGLError::post("after a bad enable"));
+  EXPECT_TRUE(errors.anyContains("after a bad enable"));
+  EXPECT_FALSE(SoGLError::post("nothing pending"));
+  EXPECT_TRUE(SoGLExtension::isAvailable("GL_VERSION_3_0"));
+  EXPECT_FALSE(SoGLExtension::isAvailable("GL_QLN_no_such_extension"));
 }

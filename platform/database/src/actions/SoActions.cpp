@@ -87,6 +87,8 @@ void enableDrawElements()
   QLN_ENABLE(SoTexGenElement);
   QLN_ENABLE(SoTextureCoordinateElement);
   QLN_ENABLE(SoDiffuseColorElement);
+  QLN_ENABLE(SoShapeStyleElement);
+  QLN_ENABLE(SoColorOverrideElement);
   QLN_ENABLE(SoNormalElement);
   QLN_ENABLE(SoInteractionElement);
   QLN_ENABLE(SoInteractiveComplexityElement);

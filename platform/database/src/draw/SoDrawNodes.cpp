@@ -4,7 +4,10 @@
 #include <Quillon/elements/SoDrawStateElements.h>
 #include <Quillon/misc/SoGLTextureUnitManager.h>
 #include <Quillon/misc/SoRendererConfiguration.h>
+#include <Quillon/elements/SoPropertyElements.h>
 #include <Quillon/nodes/SoClipPlane.h>
+#include <Quillon/nodes/SoDepthBuffer.h>
+#include <Quillon/nodes/SoPackedColor.h>
 #include <Quillon/nodes/SoLight.h>
 #include <Quillon/nodes/SoTextureCoordinate3.h>
 
@@ -74,6 +77,72 @@ void SoClipPlane::doAction(SoAction* action)
 {
   if (on.getValue())
     SoClipPlaneElement::add(action->getState(), this, plane.getValue());
+}
+
+// Depth buffer.
+
+SO_NODE_SOURCE(SoDepthBuffer)
+QLN_NODE_CLASS_FUNCTIONS(SoDepthBuffer, SoNode, "Node")
+QLN_FORWARD_TO_DO_ACTION(SoDepthBuffer, GLRender, SoGLRenderAction)
+QLN_FORWARD_TO_DO_ACTION(SoDepthBuffer, callback, SoCallbackAction)
+
+SoDepthBuffer::SoDepthBuffer()
+{
+  SO_NODE_CONSTRUCTOR(SoDepthBuffer);
+  SO_NODE_ADD_FIELD(test, (TRUE));
+  SO_NODE_ADD_FIELD(write, (TRUE));
+  SO_NODE_ADD_FIELD(function, (LESS));
+  SO_NODE_ADD_FIELD(range, (SbVec2f(0.f, 1.f)));
+  SO_NODE_DEFINE_ENUM_VALUE(DepthWriteFunction, NEVER);
+  SO_NODE_DEFINE_ENUM_VALUE(DepthWriteFunction, LESS);
+  SO_NODE_DEFINE_ENUM_VALUE(DepthWriteFunction, LEQUAL);
+  SO_NODE_DEFINE_ENUM_VALUE(DepthWriteFunction, GREATER);
+  SO_NODE_DEFINE_ENUM_VALUE(DepthWriteFunction, GEQUAL);
+  SO_NODE_DEFINE_ENUM_VALUE(DepthWriteFunction, EQUAL);
+  SO_NODE_DEFINE_ENUM_VALUE(DepthWriteFunction, NOTEQUAL);
+  SO_NODE_DEFINE_ENUM_VALUE(DepthWriteFunction, ALWAYS);
+  SO_NODE_SET_SF_ENUM_TYPE(function, DepthWriteFunction);
+}
+
+void SoDepthBuffer::doAction(SoAction* action)
+{
+  SoDepthBufferValues v;
+  v.test = test.getValue() != 0;
+  v.write = write.getValue() != 0;
+  v.function = static_cast<SbEnums::ComparisonFunction>(function.getValue());
+  v.range = range.getValue();
+  SoDepthBufferElement::set(action->getState(), this, v);
+}
+
+// Packed colours.
+
+SO_NODE_SOURCE(SoPackedColor)
+QLN_NODE_CLASS_FUNCTIONS(SoPackedColor, SoNode, "Node")
+QLN_FORWARD_TO_DO_ACTION(SoPackedColor, GLRender, SoGLRenderAction)
+QLN_FORWARD_TO_DO_ACTION(SoPackedColor, callback, SoCallbackAction)
+
+SoPackedColor::SoPackedColor()
+{
+  SO_NODE_CONSTRUCTOR(SoPackedColor);
+  SO_NODE_ADD_FIELD(orderedRGBA, (0xccccccffu));
+  SO_NODE_ADD_FIELD(override, (FALSE));
+}
+
+void SoPackedColor::doAction(SoAction* action)
+{
+  SoState* state = action->getState();
+  if (orderedRGBA.isIgnored() || orderedRGBA.getNum() == 0 || SoColorOverrideElement::get(state))
+    return;
+  std::vector<SbVec4f> colors;
+  for (int i = 0; i < orderedRGBA.getNum(); ++i)
+    colors.push_back(SbColorRGBA().setPackedValue(orderedRGBA[i]));
+  SoMaterialValues m = SoMaterialElement::get(state);
+  m.diffuse = SbColor(colors[0][0], colors[0][1], colors[0][2]);
+  m.transparency = 1.f - colors[0][3];
+  SoMaterialElement::set(state, this, m);
+  SoDiffuseColorElement::set(state, this, colors);
+  if (override.getValue())
+    SoColorOverrideElement::set(state, this, true);
 }
 
 // Lights.

@@ -1,6 +1,7 @@
 #include <Quillon/SoGLGlew.h>
 #include <Quillon/elements/SoDrawStateElements.h>
 #include <Quillon/elements/SoModelMatrixElement.h>
+#include <Quillon/elements/SoPropertyElements.h>
 #include <Quillon/nodes/SoNode.h>
 
 #include <algorithm>
@@ -36,6 +37,8 @@ QLN_DRAW_ELEMENT_SOURCE(SoTexGenElement, SoReplacedElement)
 QLN_DRAW_ELEMENT_SOURCE(SoTextureCoordinateElement, SoReplacedElement)
 QLN_DRAW_ELEMENT_SOURCE(SoDiffuseColorElement, SoReplacedElement)
 QLN_DRAW_ELEMENT_SOURCE(SoBBoxTypeElement, SoReplacedElement)
+QLN_DRAW_ELEMENT_SOURCE(SoShapeStyleElement, SoReplacedElement)
+QLN_DRAW_ELEMENT_SOURCE(SoColorOverrideElement, SoReplacedElement)
 QLN_DRAW_ELEMENT_SOURCE(SoNormalElement, SoReplacedElement)
 QLN_DRAW_ELEMENT_SOURCE(SoShaderProgramElement, SoReplacedElement)
 QLN_DRAW_ELEMENT_SOURCE(SoUniformShaderParameterElement, SoReplacedElement)
@@ -351,6 +354,11 @@ SoTexGenParameters SoTexGenElement::get(SoState* state, int unit)
 {
   const std::vector<SoTexGenParameters>& all = get(state);
   return unit >= 0 && static_cast<size_t>(unit) < all.size() ? all[static_cast<size_t>(unit)] : SoTexGenParameters();
+}
+
+void SoShapeStyleElement::setLightModel(SoState* state, int model)
+{
+  SoLightModelElement::set(state, nullptr, model);
 }
 
 // Shader parameters traversed in the scene.

@@ -116,6 +116,8 @@ void SoElement::initElements()
   SoTextureCoordinateElement::initClass();
   SoDiffuseColorElement::initClass();
   SoBBoxTypeElement::initClass();
+  SoShapeStyleElement::initClass();
+  SoColorOverrideElement::initClass();
   SoNormalElement::initClass();
   SoInteractionElement::initClass();
   SoInteractiveComplexityElement::initClass();

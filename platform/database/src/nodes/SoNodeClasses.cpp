@@ -1,3 +1,6 @@
+#include <Quillon/nodes/SoDepthBuffer.h>
+#include <Quillon/nodes/SoPackedColor.h>
+#include <Quillon/nodes/SoTriangleStripSet.h>
 #include <Quillon/nodes/SoIndexedFaceSetOutline.h>
 #include <Quillon/nodes/SoAlgebraicShape.h>
 #include <Quillon/nodes/SoBBox.h>
@@ -115,6 +118,9 @@ void SoNode::initClasses()
   SoAlgebraicSphere::initClass();
   SoBBox::initClass();
   SoIndexedFaceSetOutline::initClass();
+  SoTriangleStripSet::initClass();
+  SoDepthBuffer::initClass();
+  SoPackedColor::initClass();
   SoBaseKit::initClass();
   SoAppearanceKit::initClass();
   SoNodeKitListPart::initClass();

@@ -69,7 +69,8 @@ void SoMaterial::doAction(SoAction* action)
   SoMaterialValues m = SoMaterialElement::get(state);
   if (ambientColor.getNum() > 0 && !ambientColor.isIgnored())
     m.ambient = ambientColor[0];
-  if (diffuseColor.getNum() > 0 && !diffuseColor.isIgnored())
+  const bool colorsKept = SoColorOverrideElement::get(state);
+  if (diffuseColor.getNum() > 0 && !diffuseColor.isIgnored() && !colorsKept)
     m.diffuse = diffuseColor[0];
   if (specularColor.getNum() > 0 && !specularColor.isIgnored())
     m.specular = specularColor[0];
@@ -77,10 +78,10 @@ void SoMaterial::doAction(SoAction* action)
     m.emissive = emissiveColor[0];
   if (shininess.getNum() > 0 && !shininess.isIgnored())
     m.shininess = shininess[0];
-  if (transparency.getNum() > 0 && !transparency.isIgnored())
+  if (transparency.getNum() > 0 && !transparency.isIgnored() && !colorsKept)
     m.transparency = transparency[0];
   SoMaterialElement::set(state, this, m);
-  if (!diffuseColor.isIgnored() || !transparency.isIgnored())
+  if ((!diffuseColor.isIgnored() || !transparency.isIgnored()) && !colorsKept)
   {
     std::vector<SbVec4f> colors;
     const int n = std::max(diffuseColor.getNum(), transparency.getNum());
@@ -96,7 +97,7 @@ void SoMaterial::doAction(SoAction* action)
 
 void SoBaseColor::doAction(SoAction* action)
 {
-  if (rgb.getNum() == 0 || rgb.isIgnored())
+  if (rgb.getNum() == 0 || rgb.isIgnored() || SoColorOverrideElement::get(action->getState()))
     return;
   SoMaterialValues m = SoMaterialElement::get(action->getState());
   m.diffuse = rgb[0];

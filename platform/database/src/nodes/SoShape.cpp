@@ -16,6 +16,7 @@
 #include <Quillon/nodes/SoDrawStyle.h>
 #include <Quillon/nodes/SoFaceSet.h>
 #include <Quillon/nodes/SoIndexedFaceSet.h>
+#include <Quillon/nodes/SoTriangleStripSet.h>
 
 #include "../draw/SoGLShapeDrawer.h"
 #include "SoNodeClassSource.h"
@@ -193,7 +194,18 @@ void SoShape::endShape()
 void SoShape::invokeTriangleCallbacks(SoAction* action, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2,
                                       const SoPrimitiveVertex* v3)
 {
-  if (m_glBatch != nullptr)
+  if (m_glBatch != nullptr && m_shapeType != POLYGON)
+  {
+    // Strips, fans and lists carry no normals: each triangle takes its face's.
+    SbVec3f normal = (v2->getPoint() - v1->getPoint()).cross(v3->getPoint() - v1->getPoint());
+    normal.normalize();
+    SoPrimitiveVertex a = *v1, b = *v2, c = *v3;
+    a.setNormal(normal);
+    b.setNormal(normal);
+    c.setNormal(normal);
+    m_glBatch->addTriangle(&a, &b, &c, true);
+  }
+  else if (m_glBatch != nullptr)
   {
     m_glBatch->addTriangle(v1, v2, v3, m_flatNormals);
   }
@@ -406,7 +418,8 @@ std::vector<SbVec4f> SoVertexShape::getTextureCoordinates(SoAction* action) cons
 int SoVertexShape::getColorBinding(SoAction* action) const
 {
   auto* vp = static_cast<SoVertexProperty*>(vertexProperty.getValue());
-  if (vp && vp->isOfType(SoVertexProperty::getClassTypeId()) && vp->orderedRGBA.getNum() > 0)
+  if (vp && vp->isOfType(SoVertexProperty::getClassTypeId()) && vp->orderedRGBA.getNum() > 0 &&
+      !SoColorOverrideElement::get(action->getState()))
     return vp->materialBinding.getValue();
   return SoShape::getColorBinding(action);
 }
@@ -414,7 +427,8 @@ int SoVertexShape::getColorBinding(SoAction* action) const
 std::vector<SbVec4f> SoVertexShape::getDrawColors(SoAction* action) const
 {
   auto* vp = static_cast<SoVertexProperty*>(vertexProperty.getValue());
-  if (!vp || !vp->isOfType(SoVertexProperty::getClassTypeId()) || vp->orderedRGBA.getNum() == 0)
+  if (!vp || !vp->isOfType(SoVertexProperty::getClassTypeId()) || vp->orderedRGBA.getNum() == 0 ||
+      SoColorOverrideElement::get(action->getState()))
     return SoShape::getDrawColors(action);
   std::vector<SbVec4f> colors;
   for (int i = 0; i < vp->orderedRGBA.getNum(); ++i)
@@ -735,6 +749,43 @@ void SoIndexedLineSet::generatePrimitives(SoAction* action)
     }
     endShape();
     ++line;
+  }
+}
+
+SO_NODE_SOURCE(SoTriangleStripSet)
+QLN_NODE_CLASS_FUNCTIONS(SoTriangleStripSet, SoNonIndexedShape, "NonIndexedShape")
+
+SoTriangleStripSet::SoTriangleStripSet()
+{
+  SO_NODE_CONSTRUCTOR(SoTriangleStripSet);
+  SO_NODE_ADD_FIELD(numVertices, (-1));
+}
+
+void SoTriangleStripSet::generatePrimitives(SoAction* action)
+{
+  const SbVec3f* coords;
+  int numCoords;
+  getCoordinates(action, coords, numCoords);
+  const int binding = getColorBinding(action);
+  int next = std::max(0, startIndex.getValue());
+  int strip = 0;
+  for (int count : resolveCounts(numVertices, numCoords))
+  {
+    SoFaceDetail detail;
+    detail.setPartIndex(strip);
+    beginShape(action, TRIANGLE_STRIP);
+    for (int i = next; i < next + count; ++i)
+    {
+      SoPrimitiveVertex v;
+      v.setPoint(coords[i]);
+      v.setVertexIndex(i);
+      v.setMaterialIndex(materialIndexFor(binding, i, strip));
+      v.setDetail(&detail);
+      shapeVertex(&v);
+    }
+    endShape();
+    next += count;
+    ++strip;
   }
 }
 

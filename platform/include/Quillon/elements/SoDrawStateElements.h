@@ -327,6 +327,15 @@ struct SoBBoxTypeValues
 QLN_DRAW_ELEMENT_CLASS_BEGIN(SoBBoxTypeElement, SoBBoxTypeValues, SoBBoxTypeValues())
 };
 
+// Style of the following shapes as a whole; setLightModel sets the light model they use.
+QLN_DRAW_ELEMENT_CLASS_BEGIN(SoShapeStyleElement, int, 0)
+  static void setLightModel(SoState* state, int model);
+};
+
+// Set by a colour node with its override flag: the colours of the nodes below stay.
+QLN_DRAW_ELEMENT_CLASS_BEGIN(SoColorOverrideElement, bool, false)
+};
+
 // Normals of the following vertex shapes, by vertex index.
 QLN_DRAW_ELEMENT_CLASS_BEGIN(SoNormalElement, std::vector<SbVec3f>, std::vector<SbVec3f>())
 };
