@@ -68,10 +68,12 @@ class VolumeTextureHolder : public SoNode
 {
 public:
   explicit VolumeTextureHolder(SoJZTVirtualTextureProxy* proxy) : m_proxy(proxy) {}
+  // The proxy goes before the scene graphs that may still hold this node.
+  void detach() { m_proxy = nullptr; }
   void GLRender(SoGLRenderAction* action) override
   {
     SoState* state = action->getState();
-    if (!m_proxy->isValid(state))
+    if (m_proxy == nullptr || !m_proxy->isValid(state))
       return;
     const int unit = SoTextureUnitElement::get(state);
     SoTextureBinding binding;
@@ -89,7 +91,12 @@ private:
 
 SoJZTVirtualTextureProxy::SoJZTVirtualTextureProxy() = default;
 
-SoJZTVirtualTextureProxy::~SoJZTVirtualTextureProxy() { release(); }
+SoJZTVirtualTextureProxy::~SoJZTVirtualTextureProxy()
+{
+  if (m_holder)
+    static_cast<VolumeTextureHolder*>(m_holder.ptr())->detach();
+  release();
+}
 
 unsigned SoJZTVirtualTextureProxy::getTarget() const { return GL_TEXTURE_3D; }
 unsigned SoJZTVirtualTexture2DProxy::getTarget() const { return GL_TEXTURE_2D; }
