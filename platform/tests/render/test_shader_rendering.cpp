@@ -377,3 +377,56 @@ void main() { QlnDepthPeelingOutputColor(gColor); }
     EXPECT_EQ(target.pixel(pixels, 12, 8), c.right) << "tessellation " << c.tessellation;
   }
 }
+
+TEST_F(ShaderRendering, ImageParameterIsWrittenByTheFragments)
+{
+  RenderTarget target(4, 4);
+  ASSERT_TRUE(target.isReady());
+  EXPECT_EQ(SoShaderParameterImage::getGLSLFormatLayout(SoTexture::RGBA8), SbString("rgba8"));
+  EXPECT_EQ(SoShaderParameterImage::getGLSLFormatLayout(SoTexture::RGBA_FLOAT32), SbString("rgba32f"));
+  SoInput::addInMemoryTextFile("qlntest/store_frag.glsl", R"(#version 420 core
+layout(IMAGE_FORMAT) uniform image2D target;
+out vec4 color;
+void main()
+{
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  imageStore(target, p, vec4(p.x / 4.0, p.y / 4.0, 0.5, 1.0));
+  color = vec4(0.0);
+}
+)");
+  SoRef<SoSeparator> root = new SoSeparator;
+  auto* texture = new SoTexture2;
+  std::vector<unsigned char> zeros(4 * 4 * 4, 0);
+  texture->image.setValue(SbVec2s(4, 4), 4, zeros.data());
+  texture->internalFormat.setValue(SoTexture::RGBA8);
+  auto* program = new SoShaderProgram;
+  program->setVertexShader(0, "qlntest/clip_vert.glsl");
+  SoFragmentShader* fragment = program->setFragmentShader(1, "qlntest/store_frag.glsl");
+  program->setDefine("IMAGE_FORMAT", SoShaderParameterImage::getGLSLFormatLayout(SoTexture::RGBA8).getString());
+  auto* image = new SoShaderParameterImage;
+  image->name.setValue("target");
+  image->texture.setValue(texture);
+  image->accessMode.setValue(SoShaderParameterImage::READ_WRITE);
+  image->unit.setValue(2);
+  fragment->parameter.set1Value(0, image);
+  root->addChild(program);
+  root->addChild(clipSpaceQuad());
+  PostedErrors errors;
+  target.render(root.ptr());
+  ASSERT_TRUE(errors.messages().empty()) << errors.messages().front();
+  glMemoryBarrier(GL_TEXTURE_UPDATE_BARRIER_BIT);
+  GLuint name = texture->getGLTexture(nullptr);
+  ASSERT_NE(name, 0u);
+  std::vector<unsigned char> written(4 * 4 * 4);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, written.data());
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+    {
+      const size_t i = (static_cast<size_t>(y) * 4 + x) * 4;
+      EXPECT_NEAR(written[i], x * 64, 1) << x << "," << y;
+      EXPECT_NEAR(written[i + 1], y * 64, 1) << x << "," << y;
+      EXPECT_NEAR(written[i + 2], 128, 1);
+    }
+}

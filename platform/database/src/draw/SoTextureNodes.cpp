@@ -253,6 +253,9 @@ unsigned SoTexture::getGLInternalFormat() const
 
 unsigned SoTexture::getGLTexture(SoState* state) const
 {
+  // Without a state: the texture of the first context that has one.
+  if (state == nullptr)
+    return m_contexts.empty() ? 0 : m_contexts.begin()->second.name;
   const auto it = m_contexts.find(SoGLCacheContextElement::get(state));
   return it == m_contexts.end() ? 0 : it->second.name;
 }

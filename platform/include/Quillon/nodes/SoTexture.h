@@ -115,7 +115,8 @@ public:
 
   // Creates or updates the texture of the state's context and binds it on the active unit.
   SoTextureBinding install(SoState* state);
-  // OpenGL texture of the state's context (0 before the first install).
+  // OpenGL texture of the state's context (0 before the first install); with a null state,
+  // that of the first context.
   unsigned getGLTexture(SoState* state) const;
   // OpenGL internal format the image is stored with.
   unsigned getGLInternalFormat() const;
