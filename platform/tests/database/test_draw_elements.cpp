@@ -15,7 +15,12 @@
 #include <Quillon/nodes/SoSeparator.h>
 #include <Quillon/nodes/SoShaderParameter.h>
 #include <Quillon/nodes/SoShaderProgram.h>
+#include <Quillon/nodes/SoTexture.h>
 #include <Quillon/nodes/SoTransform.h>
+#include <Quillon/actions/SoWriteAction.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include <functional>
 
@@ -209,4 +214,47 @@ TEST(DrawElements, ProgressIndicatorRaisesItsEventsInOrder)
   progress.endTask();
   EXPECT_EQ(events, (std::vector<std::string>{"task render", "sub 0", "step 0", "step 1", "end sub 0", "sub 1",
                                                "end sub 1", "end"}));
+}
+
+TEST(DrawElements, Image3FieldReadsWritesAndOwnsItsSamples)
+{
+  SoDB::init();
+  const char* text = "#Quillon V2.0 ascii\nTexture3 { images 2 1 2 1 10 0.5 -2 3.25 1e-3 }\n";
+  SoInput in;
+  in.setBuffer(text, std::strlen(text));
+  SoRef<SoSeparator> root = SoDB::readAll(&in);
+  ASSERT_TRUE(root);
+  auto* texture = static_cast<SoTexture3*>(root->getChild(0));
+  SbVec3s size;
+  int nc = 0;
+  SoSFImage::DataType type;
+  const auto* samples = static_cast<const float*>(texture->images.getValue(size, nc, type));
+  ASSERT_NE(samples, nullptr);
+  EXPECT_EQ(size, SbVec3s(2, 1, 2));
+  EXPECT_EQ(nc, 1);
+  EXPECT_EQ(type, SoSFImage::FLOAT);
+  EXPECT_EQ(samples[1], -2.f);
+  EXPECT_EQ(samples[3], 1e-3f);
+
+  // Written and read again: the same samples.
+  SoOutput out;
+  out.setBuffer(std::malloc(16), 16, &std::realloc);
+  SoWriteAction writer(&out);
+  writer.apply(texture);
+  void* buffer = nullptr;
+  size_t bytes = 0;
+  out.getBuffer(buffer, bytes);
+  SoInput again;
+  again.setBuffer(static_cast<const char*>(buffer), bytes);
+  SoRef<SoSeparator> reread = SoDB::readAll(&again);
+  ASSERT_TRUE(reread);
+  EXPECT_TRUE(static_cast<SoTexture3*>(reread->getChild(0))->images.isSame(texture->images));
+  std::free(buffer);
+
+  // The field takes memory given with NO_COPY_AND_DELETE (the sanitizer run checks its release).
+  auto* owned = new unsigned short[4]{1, 2, 3, 65535};
+  texture->images.setValue(SbVec3s(4, 1, 1), 1, SoSFImage::UNSIGNED_SHORT, owned, SoSFImage3::NO_COPY_AND_DELETE);
+  EXPECT_EQ(static_cast<const unsigned short*>(texture->images.getValue(size, nc, type))[3], 65535);
+  texture->images.setValue(SbVec3s(1, 1, 1), 4, static_cast<const unsigned char*>(nullptr));
+  EXPECT_EQ(texture->images.getByteCount(), 4u);
 }

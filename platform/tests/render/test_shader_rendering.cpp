@@ -430,3 +430,58 @@ void main()
       EXPECT_NEAR(written[i + 2], 128, 1);
     }
 }
+
+TEST_F(ShaderRendering, Texture3ImagesOf8And16BitAndFloatSamples)
+{
+  const int n = 4;
+  RenderTarget target(n * n, n, GL_RGBA32F);
+  ASSERT_TRUE(target.isReady());
+  SoInput::addInMemoryTextFile("qlntest/fetch3d_red_frag.glsl", R"(
+//!qln_include <Quillon/qlnDepthPeeling_frag.h>
+uniform sampler3D volume;
+void main()
+{
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  QlnDepthPeelingOutputColor(vec4(texelFetch(volume, ivec3(p.x % 4, p.y, p.x / 4), 0).r, 0.0, 0.0, 1.0));
+}
+)");
+  struct Case
+  {
+    SoSFImage::DataType type;
+    double scale; // sample value to what the shader reads
+  };
+  const Case cases[] = {{SoSFImage::UNSIGNED_BYTE, 1.0 / 255.0}, {SoSFImage::UNSIGNED_SHORT, 1.0 / 65535.0},
+                        {SoSFImage::FLOAT, 1.0}};
+  for (const Case& c : cases)
+  {
+    const SbDataType type(static_cast<SbDataType::DataType>(c.type));
+    std::vector<double> values(static_cast<size_t>(n * n * n));
+    std::vector<unsigned char> samples(values.size() * type.getSize());
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+      values[i] = c.type == SoSFImage::FLOAT ? 0.37 * static_cast<double>(i) - 3.0 : static_cast<double>(i * 3 + 1);
+      type.cast(values[i], &samples[i * type.getSize()]);
+    }
+    SoRef<SoSeparator> root = new SoSeparator;
+    auto* texture = new SoTexture3;
+    texture->images.setValue(SbVec3s(n, n, n), 1, c.type, samples.data());
+    texture->minFilter.setValue(SoTexture::NEAREST);
+    texture->magFilter.setValue(SoTexture::NEAREST);
+    auto* program = new SoShaderProgram;
+    program->setVertexShader(0, "qlntest/clip_vert.glsl");
+    program->setFragmentShader(1, "qlntest/fetch3d_red_frag.glsl")->addShaderParameter<SoShaderParameter1i>("volume", 0);
+    root->addChild(texture);
+    root->addChild(program);
+    root->addChild(clipSpaceQuad());
+    target.render(root.ptr());
+    const std::vector<float> read = target.readFloats();
+    for (int z = 0; z < n; ++z)
+      for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+        {
+          const double expected = values[(static_cast<size_t>(z) * n + y) * n + x] * c.scale;
+          const float got = read[(static_cast<size_t>(y) * n * n + z * n + x) * 4];
+          ASSERT_NEAR(got, expected, 1e-6) << "type " << c.type << " texel " << x << "," << y << "," << z;
+        }
+  }
+}

@@ -408,11 +408,24 @@ void SoTexture2::getFieldImage(ImageData& data) const
 SoTexture3::SoTexture3()
 {
   SO_NODE_CONSTRUCTOR(SoTexture3);
+  SO_NODE_ADD_FIELD(images, (SbVec3s(0, 0, 0), 0, SoSFImage::UNSIGNED_BYTE, nullptr));
   SO_NODE_ADD_FIELD(wrapR, (REPEAT));
   SO_NODE_SET_SF_ENUM_TYPE(wrapR, Wrap);
 }
 
 unsigned SoTexture3::getTarget() const { return GL_TEXTURE_3D; }
+
+void SoTexture3::getFieldImage(ImageData& data) const
+{
+  SbVec3s size;
+  int nc = 0;
+  SoSFImage::DataType type;
+  const auto* samples = static_cast<const unsigned char*>(images.getValue(size, nc, type));
+  data.size = SbVec3i32(size[0], size[1], size[2]);
+  data.numComponents = nc;
+  data.type = static_cast<SbDataType::DataType>(type);
+  data.bytes.assign(samples, samples ? samples + images.getByteCount() : samples);
+}
 
 void SoTexture3::setWrapParameters(unsigned target) const
 {

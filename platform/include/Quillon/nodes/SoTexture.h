@@ -5,6 +5,7 @@
 #include <Quillon/fields/SoSFEnum.h>
 #include <Quillon/fields/SoSFFilePathString.h>
 #include <Quillon/fields/SoSFImage.h>
+#include <Quillon/fields/SoSFImage3.h>
 #include <Quillon/nodes/SoSubNode.h>
 
 #include <map>
@@ -190,11 +191,13 @@ private:
   mutable int m_readStatus = 0;
 };
 
-// Three-dimensional texture, of 8-bit, 16-bit or float samples given in memory.
+// Three-dimensional texture, of 8-bit, 16-bit or float samples: the images field, or an
+// image given in memory.
 class SoTexture3 : public SoTexture
 {
   SO_NODE_HEADER(SoTexture3)
 public:
+  SoSFImage3 images;
   SoSFEnum wrapR;
   SoTexture3();
   static void initClass();
@@ -203,6 +206,7 @@ public:
 protected:
   ~SoTexture3() override = default;
   unsigned getTarget() const override;
+  void getFieldImage(ImageData& data) const override;
   void setWrapParameters(unsigned target) const override;
 };
 
