@@ -130,9 +130,16 @@ TEST_F(ShaderRendering, CheckerTextureFromInMemoryProgramWithIncludes)
   auto red = target.readBytes();
   EXPECT_EQ(target.pixel(red, 8 + 16, 8 + 32), (std::array<int, 4>{70, 0, 0, 255}));
 
-  // A parameter scales the colour.
+  // A parameter scales the colour, without building the program again.
   m_program->removeDefine("RED_ONLY");
+  target.render(m_root.ptr());
+  SoGLRenderAction probe(SbViewportRegion(64, 64));
+  const unsigned built = m_program->bind(probe.getState());
+  EXPECT_NE(built, 0u);
   m_scale->value.setValue(SbVec4f(0.5f, 1.f, 0.f, 1.f));
+  EXPECT_EQ(m_program->bind(probe.getState()), built);
+  EXPECT_TRUE(glIsProgram(built));
+  glUseProgram(0);
   target.render(m_root.ptr());
   auto scaled = target.readBytes();
   const auto p = target.pixel(scaled, 8 + 48, 8 + 16);

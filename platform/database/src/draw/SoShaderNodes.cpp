@@ -216,7 +216,12 @@ void SoShaderProgram::invalidate()
 
 void SoShaderProgram::notify(SoNotList* list)
 {
-  invalidate();
+  // Uniform values are set at each use: only other changes need a new build.
+  const SoNotRec* origin = list != nullptr ? list->getFirstRec() : nullptr;
+  const bool fromParameter = origin != nullptr && origin->getBase() != nullptr &&
+                             origin->getBase()->isOfType(SoShaderParameter::getClassTypeId());
+  if (!fromParameter)
+    invalidate();
   SoNode::notify(list);
 }
 
