@@ -65,6 +65,13 @@ public:
     return found;
   }
 
+  // Forgets what was captured (after a test provoked messages on purpose).
+  void clear()
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lines.clear();
+  }
+
   bool contains(const std::string& text) const
   {
     for (const Line& line : lines())
