@@ -410,3 +410,34 @@ TEST_F(FrameTest, SynchronizationValidationIsActive)
   EXPECT_NE(messages[0].find("SYNC-HAZARD-WRITE-AFTER-WRITE"), std::string::npos) << messages[0];
   m_capture.clear();
 }
+
+TEST_F(FrameTest, FrameManagersOfTwoRenderersShareTheQueueSafely)
+{
+  // Both submit to the device's one graphics queue, along with one-time submissions; the
+  // validation layer's thread checks report any unsynchronised use of the queue.
+  MemoryAllocator allocator(*s_descriptor);
+  runWithTimeout([&] {
+    auto render = [&] {
+      HostBuffer result(allocator, 16);
+      FrameManager frames(*s_descriptor);
+      for (uint32_t n = 0; n < 40; ++n)
+      {
+        frames.beginResources();
+        frames.getCommandBuffer().fillBuffer(result.buffer, 0, 16, n);
+        toHost(frames.getCommandBuffer());
+        frames.finish(device(), false);
+        frames.finishFlush(device());
+        if (n % 8 == 0)
+        {
+          FrameManager::OneTimeCommandBufferExecutor executor(frames);
+          executor.getCommandBuffer().fillBuffer(result.buffer, 0, 16, n);
+          toHost(executor.getCommandBuffer());
+        }
+      }
+      frames.destroy(device());
+    };
+    std::thread other(render);
+    render();
+    other.join();
+  });
+}

@@ -241,6 +241,8 @@ vk::Buffer MemoryAllocator::createBuffer(const vk::BufferCreateInfo& bufferCreat
     const auto& dedicated = requirements.get<vk::MemoryDedicatedRequirements>();
     memory = allocate(requirements.get<vk::MemoryRequirements2>().memoryRequirements, allocCreateInfo, Kind::Linear,
                       dedicated.prefersDedicatedAllocation || dedicated.requiresDedicatedAllocation, {buffer, {}});
+    // Binding uses the block's memory object, which other threads may bind or map too.
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_device.bindBufferMemory(buffer, memory->memory, memory->offset);
   }
   catch (...)

@@ -89,6 +89,7 @@ vk::Image MemoryAllocator::createImage(const vk::ImageCreateInfo& imageCreateInf
       const Kind kind = imageCreateInfo.tiling == vk::ImageTiling::eLinear ? Kind::Linear : Kind::Optimal;
       memory = allocate(requirements.get<vk::MemoryRequirements2>().memoryRequirements, allocCreateInfo, kind,
                         dedicated.prefersDedicatedAllocation || dedicated.requiresDedicatedAllocation, {{}, image});
+      std::lock_guard<std::mutex> lock(m_mutex);
       m_device.bindImageMemory(image, memory->memory, memory->offset);
     }
     catch (...)
