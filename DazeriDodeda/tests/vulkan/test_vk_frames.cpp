@@ -1,6 +1,7 @@
 // Command pools, the frame ring and the frame manager with its two threads, on lavapipe under
 // the validation layer with synchronization validation.
 
+#include "VulkanDeviceTest.h"
 #include "VulkanTestSupport.h"
 
 #include "context/vulkan/ContextDescriptor.h"
@@ -20,13 +21,6 @@
 using namespace dazeridodeda;
 using namespace dazeridodeda::test;
 using namespace dazeridodeda::vulkan;
-
-namespace
-{
-
-const bool syncValidation = (enableSynchronizationValidation(), true);
-
-} // namespace
 
 // The ring alone.
 
@@ -105,19 +99,9 @@ TEST(CircularBuffer, CloseReleasesEveryWaiter)
 
 // Everything on the device.
 
-class FrameTest : public ::testing::Test
+class FrameTest : public VulkanDeviceTest
 {
 protected:
-  static void SetUpTestSuite() { s_descriptor = new ContextDescriptor(true); }
-  static void TearDownTestSuite()
-  {
-    delete s_descriptor;
-    s_descriptor = nullptr;
-  }
-  void TearDown() override { EXPECT_EQ(m_capture.validationMessages(), std::vector<std::string>()); }
-
-  static vk::Device device() { return s_descriptor->getDevice(); }
-
   // A small host-visible buffer filled by the GPU and read by the host.
   struct HostBuffer
   {
@@ -150,11 +134,7 @@ protected:
                                   {}, {});
   }
 
-  static ContextDescriptor* s_descriptor;
-  LevelCapture m_capture;
 };
-
-ContextDescriptor* FrameTest::s_descriptor = nullptr;
 
 TEST_F(FrameTest, CommandPoolHandlesComeFromOneTable)
 {

@@ -1,6 +1,7 @@
 // Vulkan textures and buffers on lavapipe under the validation layer with synchronization
 // validation: translation tables, uploads read back byte for byte, mipmaps, staged buffers.
 
+#include "VulkanDeviceTest.h"
 #include "VulkanTestSupport.h"
 
 #include "context/vulkan/ContextDescriptor.h"
@@ -22,8 +23,6 @@ using namespace dazeridodeda::vulkan;
 
 namespace
 {
-
-const bool syncValidation = (enableSynchronizationValidation(), true);
 
 template <typename T> std::vector<uint8_t> bytesOf(const std::vector<T>& values)
 {
@@ -163,15 +162,9 @@ TEST(TextureTranslation, TypesLayersFlagsAndRegions)
   EXPECT_NE(log.text().find("bufferUsage contains no valid usage."), std::string::npos);
 }
 
-class ResourceTest : public ::testing::Test
+class ResourceTest : public VulkanDeviceTest
 {
 protected:
-  static void SetUpTestSuite() { s_descriptor = new ContextDescriptor(true); }
-  static void TearDownTestSuite()
-  {
-    delete s_descriptor;
-    s_descriptor = nullptr;
-  }
   void SetUp() override
   {
     m_allocator = std::make_unique<MemoryAllocator>(*s_descriptor);
@@ -186,10 +179,8 @@ protected:
     const MemoryAllocator::Statistics s = m_allocator->getStatistics();
     EXPECT_EQ(s.allocationCount, 0u); // every deferred release ran
     m_allocator.reset();
-    EXPECT_EQ(m_capture.validationMessages(), std::vector<std::string>());
+    VulkanDeviceTest::TearDown();
   }
-
-  static vk::Device device() { return s_descriptor->getDevice(); }
 
   // Submits the current frame, waits for it and begins the next one.
   void endFrame()
@@ -234,13 +225,9 @@ protected:
     return data;
   }
 
-  static ContextDescriptor* s_descriptor;
   std::unique_ptr<MemoryAllocator> m_allocator;
   std::unique_ptr<FrameManager> m_frames;
-  LevelCapture m_capture;
 };
-
-ContextDescriptor* ResourceTest::s_descriptor = nullptr;
 
 TEST_F(ResourceTest, StagedUploadsReadBackExactly)
 {

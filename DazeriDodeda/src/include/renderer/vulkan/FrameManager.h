@@ -14,6 +14,9 @@
 #include "utils/Callback.h"
 #include "utils/CircularBuffer.h"
 
+#include <DazeriDodeda/MemoryHandle.h>
+#include <DazeriDodeda/WorkState.h>
+
 #include <vulkan/vulkan.hpp>
 
 #include <atomic>
@@ -30,15 +33,6 @@ namespace vulkan
 
 class ContextDescriptor;
 class GraphicsQueue;
-
-// What the GPU is doing with a frame's images (the OpenGL side reads the previous frame's).
-enum class WorkState : int
-{
-  NONE = 0,
-  REVERSE_PRESENTING = 1,
-  RENDERING = 2,
-  PRESENTING = 3
-};
 
 class FrameManager
 {
@@ -92,6 +86,9 @@ public:
   void finishFlush(vk::Device device);
   // Ends the current frame's present command buffer, submits it alone and waits for it.
   void finishPresent(vk::Device device);
+
+  // New file descriptors of every slot's three semaphores, slot by slot (external memory only).
+  std::vector<SemaphoreHandles> getSemaphoreHandles(vk::Device device) const;
 
   // Queues a copy of the request, arrays included, for the sparse-binding thread; false (and
   // logged) when the device cannot bind sparse memory. Waits while three requests are pending.
