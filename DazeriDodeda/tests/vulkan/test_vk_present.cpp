@@ -6,6 +6,7 @@
 
 #include "context/vulkan/ContextDescriptor.h"
 #include "renderer/vulkan/FrameManager.h"
+#include "renderer/vulkan/GLExternalObjects.h"
 #include "renderer/vulkan/MemoryAllocator.h"
 #include "renderer/vulkan/PresentFrameVk.h"
 #include "renderer/vulkan/Texture.h"
@@ -280,4 +281,230 @@ TEST_F(PresentTest, HostCopyReversePresentReadsTheCallerFramebuffer)
   std::memcpy(&texel, depth.data(), 4);
   EXPECT_EQ(texel & 0xFFFFFF, 4194304u); // 0.25 of 2^24 - 1, rounded
   EXPECT_EQ(texel >> 24, 7u);            // stencil in the high byte, as Vulkan lays it out
+}
+
+// External-memory mode, with stand-ins for the OpenGL import entry points that llvmpipe lacks.
+
+namespace
+{
+
+std::vector<std::string> g_calls;
+bool g_failMemoryImport = false;
+GLuint g_nextName = 500;
+
+std::string layoutName(GLenum layout)
+{
+  switch (layout)
+  {
+  case GL_LAYOUT_COLOR_ATTACHMENT_EXT:
+    return "colour";
+  case GL_LAYOUT_DEPTH_STENCIL_ATTACHMENT_EXT:
+    return "depth";
+  case GL_LAYOUT_SHADER_READ_ONLY_EXT:
+    return "read";
+  default:
+    return "?";
+  }
+}
+
+std::string semaphoreCall(const char* what, GLuint semaphore, GLuint numTextures, const GLuint* textures,
+                          const GLenum* layouts)
+{
+  std::string text = std::string(what) + " " + std::to_string(semaphore);
+  for (GLuint i = 0; i < numTextures; ++i)
+    text += " " + std::to_string(textures[i]) + ":" + layoutName(layouts[i]);
+  return text;
+}
+
+void GLAPIENTRY createMemoryObjects(GLsizei n, GLuint* objects)
+{
+  for (GLsizei i = 0; i < n; ++i)
+    objects[i] = g_nextName++;
+  g_calls.push_back("createMemory " + std::to_string(objects[0]));
+}
+void GLAPIENTRY deleteMemoryObjects(GLsizei, const GLuint* objects)
+{
+  g_calls.push_back("deleteMemory " + std::to_string(objects[0]));
+}
+void GLAPIENTRY memoryObjectParameteriv(GLuint memory, GLenum, const GLint* value)
+{
+  g_calls.push_back("dedicated " + std::to_string(memory) + " " + std::to_string(*value));
+}
+void GLAPIENTRY importMemoryFd(GLuint memory, GLuint64 size, GLenum type, GLint fd)
+{
+  g_calls.push_back("importMemory " + std::to_string(memory) + " " + std::to_string(size) +
+                    (type == GL_HANDLE_TYPE_OPAQUE_FD_EXT && fd >= 0 ? " fd" : " bad"));
+  if (g_failMemoryImport)
+    glBindTexture(GL_TEXTURE_2D + 12345, 0); // leaves GL_INVALID_ENUM behind
+}
+void GLAPIENTRY textureStorageMem2D(GLuint texture, GLsizei levels, GLenum format, GLsizei width, GLsizei height,
+                                    GLuint memory, GLuint64)
+{
+  g_calls.push_back("storage " + std::to_string(texture != 0) + " " + std::to_string(levels) + " " +
+                    std::to_string(format) + " " + std::to_string(width) + "x" + std::to_string(height) + " " +
+                    std::to_string(memory));
+}
+void GLAPIENTRY genSemaphores(GLsizei n, GLuint* semaphores)
+{
+  for (GLsizei i = 0; i < n; ++i)
+    semaphores[i] = g_nextName++;
+}
+void GLAPIENTRY deleteSemaphores(GLsizei, const GLuint*) {}
+void GLAPIENTRY importSemaphoreFd(GLuint semaphore, GLenum, GLint fd)
+{
+  g_calls.push_back("importSemaphore " + std::to_string(semaphore) + (fd >= 0 ? " fd" : " bad"));
+}
+void GLAPIENTRY waitSemaphore(GLuint semaphore, GLuint, const GLuint*, GLuint numTextures, const GLuint* textures,
+                              const GLenum* layouts)
+{
+  g_calls.push_back(semaphoreCall("wait", semaphore, numTextures, textures, layouts));
+}
+void GLAPIENTRY signalSemaphore(GLuint semaphore, GLuint, const GLuint*, GLuint numTextures, const GLuint* textures,
+                                const GLenum* layouts)
+{
+  g_calls.push_back(semaphoreCall("signal", semaphore, numTextures, textures, layouts));
+}
+
+class InteropTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(m_context.isCurrent());
+    GLExternalObjects table;
+    table.createMemoryObjects = &createMemoryObjects;
+    table.deleteMemoryObjects = &deleteMemoryObjects;
+    table.memoryObjectParameteriv = &memoryObjectParameteriv;
+    table.importMemoryFd = &importMemoryFd;
+    table.textureStorageMem2D = &textureStorageMem2D;
+    table.genSemaphores = &genSemaphores;
+    table.deleteSemaphores = &deleteSemaphores;
+    table.importSemaphoreFd = &importSemaphoreFd;
+    table.waitSemaphore = &waitSemaphore;
+    table.signalSemaphore = &signalSemaphore;
+    GLExternalObjects::replace(table);
+    PresentFrame_GL::setInteropSupport(PresentFrame_GL::SUPPORTED);
+    g_calls.clear();
+    g_failMemoryImport = false;
+    g_nextName = 500;
+  }
+  void TearDown() override
+  {
+    GLExternalObjects::replace(GLExternalObjects());
+    for (int fd : m_fds)
+      close(fd);
+  }
+
+  int openFd()
+  {
+    m_fds.push_back(open("/dev/null", O_RDONLY));
+    return m_fds.back();
+  }
+
+  // An external-memory record: slot 1 current, three frames of semaphore descriptors.
+  void fill(FramebufferParameterVkEventArg& record)
+  {
+    record.setUseExternalMemory(true);
+    record.setFramesInFlightCount(3);
+    record.setFramesInFlightIndex(1);
+    record.setSize(SbVec2i32(W, H));
+    std::vector<SemaphoreHandles> handles(3);
+    for (SemaphoreHandles& frame : handles)
+    {
+      frame.hReversePresent = MemoryHandle(openFd());
+      frame.hPresent = MemoryHandle(openFd());
+      frame.hRender = MemoryHandle(openFd());
+    }
+    record.setSemaphoreHandles(std::move(handles));
+    record.setInteropInfos(COLOR_BUFFER, 1, MemoryHandle(openFd()), W, H, TEX_FORMAT_RGBA8, 4096, true);
+    record.setInteropInfos(DEPTH_BUFFER, 1, MemoryHandle(openFd()), W, H, TEX_FORMAT_DEPTH24_STENCIL8, 2048, false);
+  }
+
+  CurrentContext m_context;
+  std::vector<int> m_fds;
+};
+
+} // namespace
+
+TEST_F(InteropTest, PresentImportsOnceThenWaitsDrawsAndSignals)
+{
+  TargetFramebuffer target;
+  FramebufferParameterVkEventArg record;
+  fill(record);
+  PresentFrame_GL present;
+  present.presentFrame(&record);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  const std::string colour = std::to_string(record.getColorTexId());
+  const std::string depth = std::to_string(record.getDepthTexId());
+  // Semaphores 500..508: per frame reverse present, present, render; frame 0 is the previous.
+  const std::vector<std::string> expected = {
+    "importSemaphore 500 fd", "importSemaphore 501 fd", "importSemaphore 502 fd", "importSemaphore 503 fd",
+    "importSemaphore 504 fd", "importSemaphore 505 fd", "importSemaphore 506 fd", "importSemaphore 507 fd",
+    "importSemaphore 508 fd", "createMemory 509", "dedicated 509 1", "importMemory 509 4096 fd",
+    "storage 1 1 " + std::to_string(GL_RGBA8) + " 16x8 509", "createMemory 510", "dedicated 510 0",
+    "importMemory 510 2048 fd", "storage 1 1 " + std::to_string(GL_DEPTH24_STENCIL8) + " 16x8 510",
+    "wait 502 " + colour + ":colour " + depth + ":depth", "signal 501 " + colour + ":read " + depth + ":read"};
+  EXPECT_EQ(g_calls, expected);
+  for (int fd : m_fds)
+    EXPECT_NE(fcntl(fd, F_GETFD), -1); // handed to OpenGL, not closed by the record
+
+  // Unchanged size and format: nothing is imported again.
+  g_calls.clear();
+  present.presentFrame(&record);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"wait 502 " + colour + ":colour " + depth + ":depth",
+                                               "signal 501 " + colour + ":read " + depth + ":read"}));
+}
+
+TEST_F(InteropTest, ReversePresentWaitsOnWhatThePreviousFrameDidLast)
+{
+  TargetFramebuffer target;
+  FramebufferParameterVkEventArg record;
+  fill(record);
+  ReversePresentFrame_GL reverse;
+  struct Case
+  {
+    WorkState previous;
+    const char* waitedOn;
+  };
+  // Frame 0 (previous): 500 reverse present, 501 present, 502 render; frame 1 (current): 503.
+  const Case cases[] = {{WorkState::RENDERING, "wait 502"}, {WorkState::PRESENTING, "wait 501"}};
+  for (const Case& c : cases)
+  {
+    g_calls.clear();
+    record.setPreviousFrameWorkingState(c.previous);
+    reverse.reversePresentFrame(&record);
+    std::vector<std::string> semaphores;
+    for (const std::string& call : g_calls)
+    {
+      if (call.rfind("wait", 0) == 0 || call.rfind("signal", 0) == 0)
+        semaphores.push_back(call.substr(0, call.find(' ', call.find(' ') + 1)));
+    }
+    EXPECT_EQ(semaphores, (std::vector<std::string>{c.waitedOn, "signal 503"}));
+  }
+  // The stand-in gives the textures no storage, so the blit itself reports an incomplete
+  // framebuffer; the bindings are the caller's again.
+  glGetError();
+  EXPECT_EQ(integer(GL_DRAW_FRAMEBUFFER_BINDING), GLint(target.fbo));
+  EXPECT_EQ(integer(GL_READ_FRAMEBUFFER_BINDING), GLint(target.fbo));
+}
+
+TEST_F(InteropTest, FailedMemoryImportClosesTheDescriptorAndReports)
+{
+  FramebufferParameterVkEventArg record;
+  record.setUseExternalMemory(true);
+  const int fd = openFd();
+  record.setInteropInfos(COLOR_BUFFER, 1, MemoryHandle(fd), W, H, TEX_FORMAT_RGBA8, 4096, true);
+  g_failMemoryImport = true;
+  try
+  {
+    record.recreateGLTexture(COLOR_BUFFER);
+    FAIL() << "no exception";
+  }
+  catch (const std::runtime_error& e)
+  {
+    EXPECT_STREQ(e.what(), "[PresentFrame_GL] Error while creating or importing memory. glGetError returned 1280");
+  }
+  EXPECT_EQ(fcntl(fd, F_GETFD), -1);
+  EXPECT_EQ(g_calls.back(), "deleteMemory 500");
+  m_fds.clear(); // already closed
 }

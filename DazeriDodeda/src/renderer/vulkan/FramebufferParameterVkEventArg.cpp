@@ -16,7 +16,9 @@ namespace dazeridodeda
 namespace vulkan
 {
 
-const GLExternalObjects& GLExternalObjects::get()
+namespace
+{
+GLExternalObjects& loadedTable()
 {
   static GLExternalObjects table;
   static std::once_flag loaded;
@@ -36,6 +38,17 @@ const GLExternalObjects& GLExternalObjects::get()
     load(table.importSemaphoreFd, "glImportSemaphoreFdEXT");
   });
   return table;
+}
+} // namespace
+
+const GLExternalObjects& GLExternalObjects::get()
+{
+  return loadedTable();
+}
+
+void GLExternalObjects::replace(const GLExternalObjects& table)
+{
+  loadedTable() = table;
 }
 
 } // namespace vulkan

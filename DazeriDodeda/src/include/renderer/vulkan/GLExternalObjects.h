@@ -26,6 +26,8 @@ struct GLExternalObjects
 
   // Loaded on the first call (with a current context); the same table afterwards.
   static const GLExternalObjects& get();
+  // Replaces the loaded entry points (tests stand in for an implementation that has them).
+  static void replace(const GLExternalObjects& table);
 };
 
 } // namespace vulkan

@@ -40,6 +40,8 @@ public:
   // The current context has GL_EXT_memory_object(_fd) and GL_EXT_semaphore(_fd); decided once
   // per process by the first call with a current context.
   static bool isInteropSupported();
+  // Sets the process-wide answer (tests stand in for an interop-capable context).
+  static void setInteropSupport(CheckStatus status) { s_interopSupported = status; }
   // Decides the present path: interop only with an interop-capable context and a record in
   // external-memory mode.
   static bool usesInterop(const FramebufferParameterVkEventArg& record)
