@@ -97,6 +97,29 @@ TEST(CircularBuffer, CloseReleasesEveryWaiter)
   });
 }
 
+TEST(FrameSubmission, TheWaitFollowsWhatOpenGLDidLast)
+{
+  using W = WorkState;
+  using On = FrameManager::WaitOn;
+  struct Case
+  {
+    W current;
+    W previous;
+    On expected;
+  };
+  const Case cases[] = {
+    {W::REVERSE_PRESENTING, W::PRESENTING, On::OWN_REVERSE_PRESENT}, // also when the previous was presented
+    {W::REVERSE_PRESENTING, W::RENDERING, On::OWN_REVERSE_PRESENT},
+    {W::RENDERING, W::PRESENTING, On::PREVIOUS_PRESENT},
+    {W::NONE, W::PRESENTING, On::PREVIOUS_PRESENT},
+    {W::RENDERING, W::RENDERING, On::PREVIOUS_RENDER}, // no present since the previous frame
+    {W::NONE, W::NONE, On::PREVIOUS_RENDER},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FrameManager::waitOn(c.current, c.previous), c.expected)
+      << int(c.current) << " after " << int(c.previous);
+}
+
 // Everything on the device.
 
 class FrameTest : public VulkanDeviceTest

@@ -111,6 +111,17 @@ public:
   void presentFrameSync();
   void reversePresentFrameSync();
 
+  // The semaphore a frame's batch waits on with external memory: its own reverse-present one
+  // when OpenGL wrote into it, else the previous frame's present one when OpenGL presented
+  // that frame, else the previous frame's render one.
+  enum class WaitOn
+  {
+    OWN_REVERSE_PRESENT,
+    PREVIOUS_PRESENT,
+    PREVIOUS_RENDER
+  };
+  static WaitOn waitOn(WorkState current, WorkState previous);
+
   // Resets, then begins the command buffer.
   static void beginCommandBuffer(vk::CommandBuffer commandBuffer, const vk::CommandBufferBeginInfo& beginInfo);
 
