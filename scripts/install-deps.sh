@@ -14,6 +14,9 @@ PACKAGES=(
   libegl-dev libgl-dev libgles-dev libopengl-dev libgl1-mesa-dri libegl-mesa0
   libglew-dev libglu1-mesa-dev
   libvulkan-dev mesa-vulkan-drivers
+  vulkan-validationlayers
+  # RenderDoc in-application capture interface (header only; the library is never loaded)
+  librenderdoc-dev
   # images written by tests and the demo
   libpng-dev
   # maths, parallelism, utilities
