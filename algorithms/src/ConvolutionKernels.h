@@ -28,7 +28,7 @@ template <typename V> inline void storeLanes(float* p, V v)
   std::memcpy(p, &v, sizeof(V));
 }
 
-// Independent sums in flight per step: enough to cover the latency of the additions.
+// Independent sums in flight per step (s0 to s3): enough to cover the latency of the additions.
 constexpr int kBlocks = 4;
 
 // Output x of a row with the taps that fall inside [0, width).
@@ -55,18 +55,24 @@ template <typename V> void convolveRowWith(const float* in, float* out, const fl
     out[x] = rowAt(in, kernel, radius, width, x);
   for (; x + kBlocks * L <= interiorEnd; x += kBlocks * L)
   {
-    V sum[kBlocks] = {};
+    V s0 = {}, s1 = {}, s2 = {}, s3 = {};
     for (int64_t j = -radius; j <= radius; ++j)
     {
       const float k = kernel[radius - j];
-      for (int b = 0; b < kBlocks; ++b)
-      {
-        const V product = loadLanes<V>(in + x + j + b * L) * k;
-        sum[b] = sum[b] + product;
-      }
+      const float* p = in + x + j;
+      const V p0 = loadLanes<V>(p) * k;
+      const V p1 = loadLanes<V>(p + L) * k;
+      const V p2 = loadLanes<V>(p + 2 * L) * k;
+      const V p3 = loadLanes<V>(p + 3 * L) * k;
+      s0 = s0 + p0;
+      s1 = s1 + p1;
+      s2 = s2 + p2;
+      s3 = s3 + p3;
     }
-    for (int b = 0; b < kBlocks; ++b)
-      storeLanes(out + x + b * L, sum[b]);
+    storeLanes(out + x, s0);
+    storeLanes(out + x + L, s1);
+    storeLanes(out + x + 2 * L, s2);
+    storeLanes(out + x + 3 * L, s3);
   }
   for (; x + L <= interiorEnd; x += L)
   {
@@ -93,19 +99,34 @@ void convolveColumnsWith(int64_t y, const RowOf& row, float* out, const float* k
   int64_t x = 0;
   for (; x + kBlocks * L <= width; x += kBlocks * L)
   {
-    V sum[kBlocks] = {};
+    V s0 = {}, s1 = {}, s2 = {}, s3 = {};
     for (int64_t t = first; t <= last; ++t)
     {
       const float k = kernel[radius + y - t];
-      const float* in = row(t) + x;
-      for (int b = 0; b < kBlocks; ++b)
-      {
-        const V product = loadLanes<V>(in + b * L) * k;
-        sum[b] = sum[b] + product;
-      }
+      const float* p = row(t) + x;
+      const V p0 = loadLanes<V>(p) * k;
+      const V p1 = loadLanes<V>(p + L) * k;
+      const V p2 = loadLanes<V>(p + 2 * L) * k;
+      const V p3 = loadLanes<V>(p + 3 * L) * k;
+      s0 = s0 + p0;
+      s1 = s1 + p1;
+      s2 = s2 + p2;
+      s3 = s3 + p3;
     }
-    for (int b = 0; b < kBlocks; ++b)
-      storeLanes(out + x + b * L, sum[b]);
+    storeLanes(out + x, s0);
+    storeLanes(out + x + L, s1);
+    storeLanes(out + x + 2 * L, s2);
+    storeLanes(out + x + 3 * L, s3);
+  }
+  for (; x + L <= width; x += L)
+  {
+    V sum = {};
+    for (int64_t t = first; t <= last; ++t)
+    {
+      const V product = loadLanes<V>(row(t) + x) * kernel[radius + y - t];
+      sum = sum + product;
+    }
+    storeLanes(out + x, sum);
   }
   for (; x < width; ++x)
   {

@@ -8,6 +8,7 @@
 #include <Quillon/algorithms/SoConversion.h>
 
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 #include <immintrin.h>
@@ -65,37 +66,49 @@ inline __m256 loadLanes(const unsigned char* p)
   return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(loadEightBytes(p)));
 }
 
-// Sixteen lanes as sixteen unsigned words in element order (saturating, as the SSE kernel packs).
-inline __m256i packWords(__m256 first, __m256 second)
+// Four registers of rounded lanes (current rounding mode, as the SSE kernel's round then
+// truncate) as 32 indices in element order: one 32-byte store of bytes, two of words.
+inline void storeIndices(__m256 a, __m256 b, __m256 c, __m256 d, unsigned char* p)
 {
-  const __m256i words = _mm256_packus_epi32(_mm256_cvttps_epi32(first), _mm256_cvttps_epi32(second));
-  return _mm256_permute4x64_epi64(words, 0xD8); // packs work per 128-bit half
+  const __m256i ab = _mm256_packus_epi32(_mm256_cvtps_epi32(a), _mm256_cvtps_epi32(b));
+  const __m256i cd = _mm256_packus_epi32(_mm256_cvtps_epi32(c), _mm256_cvtps_epi32(d));
+  // Packs work per 128-bit half: the bytes come as groups of four of a, b, c, d, twice.
+  const __m256i bytes = _mm256_packus_epi16(ab, cd);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
+                      _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
 }
 
-// Sixteen indices per store: one 16-byte store of bytes, one 32-byte store of words.
-inline void storeIndices(__m256 first, __m256 second, unsigned char* p)
+inline __m256i packWords(__m256 a, __m256 b)
 {
-  const __m256i words = packWords(first, second);
-  const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), bytes);
+  const __m256i words = _mm256_packus_epi32(_mm256_cvtps_epi32(a), _mm256_cvtps_epi32(b));
+  return _mm256_permute4x64_epi64(words, 0xD8);
 }
 
-inline void storeIndices(__m256 first, __m256 second, unsigned short* p)
+inline void storeIndices(__m256 a, __m256 b, __m256 c, __m256 d, unsigned short* p)
 {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), packWords(first, second));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), packWords(a, b));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 16), packWords(c, d));
 }
 
 // Eight indices.
-inline void storeHalf(__m256 lanes, unsigned char* p)
+inline void storeIndices(__m256 lanes, unsigned char* p)
 {
   const __m256i words = packWords(lanes, lanes);
-  const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_castsi256_si128(words));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(p), bytes);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
+                   _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_castsi256_si128(words)));
 }
 
-inline void storeHalf(__m256 lanes, unsigned short* p)
+inline void storeIndices(__m256 lanes, unsigned short* p)
 {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(packWords(lanes, lanes)));
+}
+
+// The lane arithmetic before clamping, in scalar form: the same float operations.
+inline float unclamped(float value, float fmin, float scale, float foff)
+{
+  const float shifted = value - fmin;
+  const float scaled = shifted * scale;
+  return scaled + foff;
 }
 
 } // namespace
@@ -139,11 +152,29 @@ void mapDataRangeToIndex(const void* source, void* target, uint64_t count, doubl
     const __m256 undefinedLane = _mm256_set1_ps(static_cast<float>(undefinedValue));
     const __m256 undefinedIndex = _mm256_set1_ps(static_cast<float>(M));
 
+    // For sources of at most 16 bits the mapping is monotonic over a known range: when both
+    // ends land inside [0, ceiling] the clamps change no lane and are left out.
+    bool clampNeeded = true;
+    if constexpr (std::is_integral_v<In> && sizeof(In) <= 2)
+    {
+      const float fminScalar = static_cast<float>(dataRangeMin);
+      const float scaleScalar = static_cast<float>(span / (dataRangeMax - dataRangeMin));
+      const float foffScalar = static_cast<float>(low);
+      const float first =
+        unclamped(static_cast<float>(std::numeric_limits<In>::min()), fminScalar, scaleScalar, foffScalar);
+      const float last =
+        unclamped(static_cast<float>(std::numeric_limits<In>::max()), fminScalar, scaleScalar, foffScalar);
+      const float ceilingScalar = static_cast<float>(ceiling);
+      clampNeeded = !(first >= 0.0f && first <= ceilingScalar && last >= 0.0f && last <= ceilingScalar);
+    }
+
     auto transform = [&](__m256 lanes) {
       __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(lanes, fmin), scale), foff);
-      v = _mm256_min_ps(v, top); // NaN takes the ceiling (second operand), as in the SSE kernel
-      v = _mm256_max_ps(v, zero);
-      v = _mm256_round_ps(v, _MM_FROUND_CUR_DIRECTION);
+      if (clampNeeded)
+      {
+        v = _mm256_min_ps(v, top); // NaN takes the ceiling (second operand), as in the SSE kernel
+        v = _mm256_max_ps(v, zero);
+      }
       if (undefinedMatchable)
         v = _mm256_blendv_ps(v, undefinedIndex, _mm256_cmp_ps(lanes, undefinedLane, _CMP_EQ_OQ));
       return v;
@@ -151,10 +182,11 @@ void mapDataRangeToIndex(const void* source, void* target, uint64_t count, doubl
 
     done = 8 * ((count - 8) / 8);
     uint64_t i = 0;
-    for (; i + 16 <= done; i += 16)
-      storeIndices(transform(loadLanes(readPos + i)), transform(loadLanes(readPos + i + 8)), writePos + i);
-    if (i < done)
-      storeHalf(transform(loadLanes(readPos + i)), writePos + i);
+    for (; i + 32 <= done; i += 32)
+      storeIndices(transform(loadLanes(readPos + i)), transform(loadLanes(readPos + i + 8)),
+                   transform(loadLanes(readPos + i + 16)), transform(loadLanes(readPos + i + 24)), writePos + i);
+    for (; i < done; i += 8)
+      storeIndices(transform(loadLanes(readPos + i)), writePos + i);
   }
   if (done < count)
     SoConversion::cpuMapDataRangeToIndexTempl<In, Out>(readPos + done, writePos + done, count - done, dataRangeMin,

@@ -21,12 +21,14 @@ public:
   CommandBuffer() = default;
   ~CommandBuffer() = default;
 
-  // Appends a default-constructed command; the caller fills it at once with init().
+  // Appends a default-constructed command; the caller fills it at once with init(). One
+  // allocation; the reference moves into the list without touching its count.
   template <typename T> T& addCommand()
   {
     auto command = std::make_shared<T>();
-    m_commands.push_back(command);
-    return *command;
+    T& added = *command;
+    m_commands.push_back(std::move(command));
+    return added;
   }
 
   // addCommand() followed by init(args...). A command whose init() throws is removed again,
