@@ -178,8 +178,13 @@ bool singleMatchesDouble(double factor, double offset, float factorSingle, float
         every.push_back(static_cast<TypeIn>(v));
     std::vector<TypeOut> exact(every.size());
     std::vector<TypeOut> single(every.size());
-    Converter<TypeIn, TypeOut>::convert(every.data(), exact.data(), every.size(), factor, offset);
-    convertSingle(every.data(), single.data(), every.size(), factorSingle, offsetSingle);
+    // In blocks below the parallel threshold: making a converter starts no thread team.
+    for (size_t first = 0; first < every.size(); first += PARALLEL_THRESHOLD)
+    {
+        const size_t count = std::min(PARALLEL_THRESHOLD, every.size() - first);
+        Converter<TypeIn, TypeOut>::convert(every.data() + first, exact.data() + first, count, factor, offset);
+        convertSingle(every.data() + first, single.data() + first, count, factorSingle, offsetSingle);
+    }
     return std::memcmp(exact.data(), single.data(), every.size() * sizeof(TypeOut)) == 0;
 }
 
