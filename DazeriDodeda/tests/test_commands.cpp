@@ -10,6 +10,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -621,4 +622,47 @@ TEST(TextureCommands, TexturesWithValuesOutsideTheTranslatedRangesAreNotRecorded
   }
   RecordingRenderer renderer;
   EXPECT_TRUE(renderer.createTexture(TextureProperties()).isValid());
+}
+
+TEST(CommandStorage, CommandsReleasedOnAnotherThreadKeepEveryLiveCommandIntact)
+{
+  // Frames are recorded here and released on a second thread, as the render thread does, while
+  // recording goes on: a block is reused only once its command is gone.
+  dazeridodeda::test::runWithTimeout([] {
+    constexpr int Rounds = 200;
+    constexpr int PerRound = 3000;
+    std::vector<std::unique_ptr<CommandBuffer>> frames(Rounds);
+    std::thread releaser;
+    for (int round = 0; round < Rounds; ++round)
+    {
+      auto frame = std::make_unique<CommandBuffer>();
+      for (int i = 0; i < PerRound; ++i)
+      {
+        ShaderParameter4f value;
+        value.name = "parameter with a name longer than the short-string buffer";
+        value.value = SbVec4f(float(round), float(i), 0, 1);
+        frame->record<CommandUpdateShaderParameter4f>(ShaderParameterHandle(uint32_t(i)), value);
+        frame->record<CommandRender>(DrawHandle(uint32_t(round)));
+      }
+      int i = 0;
+      for (const auto& command : frame->getCommandList())
+      {
+        if (auto* update = dynamic_cast<CommandUpdateShaderParameter4f*>(command.get()))
+        {
+          ASSERT_EQ(update->properties.value, SbVec4f(float(round), float(i), 0, 1));
+          ASSERT_EQ(update->handle.index, uint32_t(i));
+          ++i;
+        }
+        else
+        {
+          ASSERT_EQ(static_cast<CommandRender*>(command.get())->drawHandle.index, uint32_t(round));
+        }
+      }
+      if (releaser.joinable())
+        releaser.join();
+      std::unique_ptr<CommandBuffer> done = std::move(frame);
+      releaser = std::thread([released = std::move(done)]() mutable { released.reset(); });
+    }
+    releaser.join();
+  });
 }
