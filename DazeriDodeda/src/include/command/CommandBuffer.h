@@ -3,7 +3,7 @@
 // and the frames it was appended to); it goes with its last reference.
 
 #include "command/CommandBase.h"
-#include "command/CommandPool.h"
+#include "command/CommandAllocator.h"
 
 #include <Quillon/SbVec2i32.h>
 

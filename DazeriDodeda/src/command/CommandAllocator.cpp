@@ -1,4 +1,4 @@
-#include "command/CommandPool.h"
+#include "command/CommandAllocator.h"
 
 #include <cstdint>
 #include <new>
