@@ -20,6 +20,8 @@ PACKAGES=(
   libeigen3-dev libboost-dev libtbb-dev
   # reference implementations for the CPU algorithms benchmark only
   libopencv-core-dev libopencv-imgproc-dev
+  # zlib and libjpeg (6.2 interface), loaded at run time by the core's loaders
+  zlib1g-dev libjpeg62-turbo-dev
 )
 
 missing=()
