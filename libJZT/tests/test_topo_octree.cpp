@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
   ::testing::Values(LayoutCase{"Cube256Tile64",{256, 256, 256}, {64, 64, 64}, 0, 2, 73, {1, 8, 64}, 8},
                     LayoutCase{"Cube128Border1",{128, 128, 128}, {64, 64, 64}, 1, 2, 73, {1, 8, 27}, 8},
                     LayoutCase{"ThinSlab",{100, 100, 10}, {64, 64, 64}, 0, 1, 9, {1, 4}, 4},
-                    LayoutCase{"ThinSlab",{1000, 600, 1}, {128, 128, 128}, 0, 3, 585, {1, 4, 12, 40}, 4},
+                    LayoutCase{"OneSliceImage",{1000, 600, 1}, {128, 128, 128}, 0, 3, 585, {1, 4, 12, 40}, 4},
                     LayoutCase{"SingleTile",{50, 40, 30}, {64, 64, 64}, 0, 0, 1, {1}, 4}),
   [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
