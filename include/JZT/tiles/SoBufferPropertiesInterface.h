@@ -39,6 +39,8 @@ public:
   uint64_t getInternalBufferUseCount() const { return m_internalPtrRefCount; }
 
 protected:
+  // The stored range when it is known.
+  bool readMinMax(double& min, double& max) const;
   // Stores a range when max >= min and neither is NaN; otherwise warns "Invalid min/max values
   // min > max" from 'source' and marks the range unknown.
   void storeMinMax(const char* source, double min, double max);

@@ -74,3 +74,12 @@ void SoBufferPropertiesInterface::storeMinMax(const char* source, double min, do
   m_dMin = min;
   m_dMax = max;
 }
+
+bool SoBufferPropertiesInterface::readMinMax(double& min, double& max) const
+{
+  if (!m_bMinMaxIsSet)
+    return false;
+  min = m_dMin;
+  max = m_dMax;
+  return true;
+}

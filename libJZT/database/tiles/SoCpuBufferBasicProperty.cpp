@@ -21,11 +21,7 @@ SoBufferObject* SoCpuBufferBasicProperty::clone()
 
 bool SoCpuBufferBasicProperty::getMinMax(double& min, double& max)
 {
-  if (!m_bMinMaxIsSet)
-    return false;
-  min = m_dMin;
-  max = m_dMax;
-  return true;
+  return readMinMax(min, max);
 }
 
 void SoCpuBufferBasicProperty::setMinMax(const double& min, const double& max)

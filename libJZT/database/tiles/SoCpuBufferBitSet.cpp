@@ -375,11 +375,7 @@ SoBufferObject* SoCpuBufferBitSet::createInstance() const
 
 bool SoCpuBufferBitSet::getMinMax(double& min, double& max)
 {
-  if (!m_bMinMaxIsSet)
-    return false;
-  min = m_dMin;
-  max = m_dMax;
-  return true;
+  return readMinMax(min, max);
 }
 
 void SoCpuBufferBitSet::setMinMax(const double& min, const double& max)

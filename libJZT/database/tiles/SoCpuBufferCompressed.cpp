@@ -38,11 +38,7 @@ void SoCpuBufferCompressed::setCompressor(SoDataCompressor* compressor)
 
 bool SoCpuBufferCompressed::getMinMax(double& min, double& max)
 {
-  if (!m_bMinMaxIsSet)
-    return false;
-  min = m_dMin;
-  max = m_dMax;
-  return true;
+  return readMinMax(min, max);
 }
 
 void SoCpuBufferCompressed::setMinMax(const double& min, const double& max)
