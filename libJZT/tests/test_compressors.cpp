@@ -8,6 +8,8 @@
 #include "JztTestUtils.h"
 
 #include <Quillon/SbFileHelper.h>
+#include <Quillon/SoLibJpeg.h>
+#include <Quillon/SoZlib.h>
 
 #include <cfloat>
 #include <cstdio>
@@ -407,5 +409,31 @@ TEST_F(CompressInfoFile, RecordsRoundTripAndTheTableIsReadAsRoundedRegion)
   EXPECT_EQ(SoDataCompressInfo::readFromFile(fd, 0), nullptr);
   EXPECT_FALSE(errors.posts.empty());
   SiFileManage::closeFile(fd);
+}
+} // namespace
+
+namespace
+{
+TEST_F(Compressors, WithoutTheLibrariesCompressorsReportAndReturnZero)
+{
+  ErrorCapture errors;
+  SoZlib::setLibraryName("libqln_missing_z.so.1");
+  SoLibJpeg::setLibraryName("libqln_missing_jpeg.so.62");
+  {
+    SoGzipDataCompressor gzip;
+    SoJpegDataCompressor jpeg;
+    std::vector<unsigned char> tile(4096, 7);
+    const SoDataCompressor::TileInfo info(SbVec3i32(16, 16, 16), SbDataType::UNSIGNED_BYTE);
+    EXPECT_EQ(gzip.compress(tile.data(), tile.size(), info), 0u);
+    EXPECT_EQ(gzip.uncompress(tile.data(), tile.size(), info), 0u);
+    EXPECT_EQ(jpeg.compress(tile.data(), tile.size(), info), 0u);
+    EXPECT_EQ(jpeg.uncompress(tile.data(), tile.size(), info), 0u);
+    EXPECT_EQ(SoDataCompressor::crc32(tile.data(), tile.size()), 0u);
+  }
+  SoZlib::setLibraryName("libz.so.1");
+  SoLibJpeg::setLibraryName("libjpeg.so.62");
+  EXPECT_TRUE(errors.has("SoGzipDataCompressor::compress", "zlib is not available"));
+  EXPECT_TRUE(errors.has("SoJpegDataCompressor::compress", "libjpeg is not available"));
+  EXPECT_TRUE(errors.has("SoZlib::instance", "Unable to load zlib (libqln_missing_z.so.1)"));
 }
 } // namespace
