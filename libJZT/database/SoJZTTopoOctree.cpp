@@ -16,7 +16,13 @@ constexpr int kMaxLevels = 20;
 
 constexpr int64_t pow8(int l)
 {
-  return l == 0 ? 1 : 8 * pow8(l - 1);
+  return int64_t(1) << (3 * l);
+}
+
+// (8^l - 1) / 7, computed unsigned: 8^21 does not fit a signed 64-bit value.
+constexpr int64_t sumTiles(int l)
+{
+  return static_cast<int64_t>(((uint64_t(1) << (3 * l)) - 1) / 7);
 }
 
 // Interleaves the low 'level' bits of a tile-space position (bit 0 from X, 1 from Y, 2 from Z).
@@ -53,11 +59,11 @@ const int64_t SoJZTTopoOctree::s_numTilesAtDepth[21] = {
   pow8(11), pow8(12), pow8(13), pow8(14), pow8(15), pow8(16), pow8(17), pow8(18), pow8(19), pow8(20)};
 
 const int64_t SoJZTTopoOctree::s_sumTilesAtDepth[22] = {
-  0, (pow8(1) - 1) / 7, (pow8(2) - 1) / 7, (pow8(3) - 1) / 7, (pow8(4) - 1) / 7, (pow8(5) - 1) / 7,
-  (pow8(6) - 1) / 7, (pow8(7) - 1) / 7, (pow8(8) - 1) / 7, (pow8(9) - 1) / 7, (pow8(10) - 1) / 7,
-  (pow8(11) - 1) / 7, (pow8(12) - 1) / 7, (pow8(13) - 1) / 7, (pow8(14) - 1) / 7, (pow8(15) - 1) / 7,
-  (pow8(16) - 1) / 7, (pow8(17) - 1) / 7, (pow8(18) - 1) / 7, (pow8(19) - 1) / 7, (pow8(20) - 1) / 7,
-  (pow8(21) - 1) / 7};
+  0, sumTiles(1), sumTiles(2), sumTiles(3), sumTiles(4), sumTiles(5),
+  sumTiles(6), sumTiles(7), sumTiles(8), sumTiles(9), sumTiles(10),
+  sumTiles(11), sumTiles(12), sumTiles(13), sumTiles(14), sumTiles(15),
+  sumTiles(16), sumTiles(17), sumTiles(18), sumTiles(19), sumTiles(20),
+  sumTiles(21)};
 
 SoJZTTopoOctree::SoJZTTopoOctree() = default;
 SoJZTTopoOctree::~SoJZTTopoOctree() = default;
