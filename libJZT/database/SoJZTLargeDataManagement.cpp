@@ -6,6 +6,7 @@
 #include <JZT/compressors/SoDataCompressor.h>
 #include <JZT/compressors/SoGzipDataCompressor.h>
 #include <JZT/compressors/SoJpegDataCompressor.h>
+#include <JZT/readers/SoVolumeReader.h>
 #include <JZT/tiles/SoCpuBufferAsyncBasicProperty.h>
 #include <JZT/tiles/SoCpuBufferBasicProperty.h>
 #include <JZT/tiles/SoCpuBufferBitSet.h>
@@ -59,6 +60,7 @@ void SoJZTLargeDataManagement::init()
   SoJpegDataCompressor::initClass();
   SoJZTNodeFrontManager::initClass();
   SoVolumeHistogram::initClass();
+  SoVolumeReader::initClass();
   SiFileManage::initPerfCounter();
 }
 
@@ -67,6 +69,7 @@ void SoJZTLargeDataManagement::finish()
   std::lock_guard<std::mutex> lock(g_initMutex);
   if (g_initCount == 0 || --g_initCount > 0)
     return;
+  SoVolumeReader::exitClass();
   SoVolumeHistogram::exitClass();
   SoJZTNodeFrontManager::exitClass();
   SoJpegDataCompressor::exitClass();
