@@ -6,6 +6,7 @@
 #include <JZT/compressors/SoDataCompressor.h>
 #include <JZT/compressors/SoGzipDataCompressor.h>
 #include <JZT/compressors/SoJpegDataCompressor.h>
+#include <JZT/readers/SoJZTReader.h>
 #include <JZT/readers/SoVolumeReader.h>
 #include <JZT/tiles/SoCpuBufferAsyncBasicProperty.h>
 #include <JZT/tiles/SoCpuBufferBasicProperty.h>
@@ -61,6 +62,7 @@ void SoJZTLargeDataManagement::init()
   SoJZTNodeFrontManager::initClass();
   SoVolumeHistogram::initClass();
   SoVolumeReader::initClass();
+  SoJZTReader::initClass();
   SiFileManage::initPerfCounter();
 }
 
@@ -69,6 +71,7 @@ void SoJZTLargeDataManagement::finish()
   std::lock_guard<std::mutex> lock(g_initMutex);
   if (g_initCount == 0 || --g_initCount > 0)
     return;
+  SoJZTReader::exitClass();
   SoVolumeReader::exitClass();
   SoVolumeHistogram::exitClass();
   SoJZTNodeFrontManager::exitClass();

@@ -60,11 +60,12 @@ void* SiFileManage::openFile(const SbString& name, const char* mode, bool)
 {
   int flags = getFileMode(mode);
   const bool writing = mode && (std::strchr(mode, 'w') || std::strchr(mode, '+') || std::strchr(mode, 'a'));
-  SbString path = name;
+  const SbString expanded = SbFileHelper::expandString(name);
+  SbString path = expanded;
   if (writing)
     flags |= O_CREAT;
-  else if (std::strchr(name.getString(), '/') == nullptr)
-    path = SoInput::findAbsolutePath(name); // a bare name may live in an input directory
+  else if (std::strchr(expanded.getString(), '/') == nullptr)
+    path = SoInput::findAbsolutePath(expanded); // a bare name may live in an input directory
   // Paths are UTF-8 bytes, handed to the system unchanged.
   const int fd = path.isEmpty() ? -1 : ::open(path.getString(), flags, 0666);
   if (fd < 0)
