@@ -1,0 +1,375 @@
+// The multi-resolution reader: header parsing and its failures, tiles under every cache policy,
+// completion bits, checked tables and files, byte order, CRCs and concurrent reads.
+#include <JZT/readers/SoJZTReader.h>
+#include <JZT/tiles/SoCpuBufferUniform.h>
+
+#include "JztFileWriter.h"
+#include "JztTestUtils.h"
+
+#include <Quillon/SoPreferences.h>
+#include <Quillon/SoRef.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <random>
+#include <thread>
+
+using qln::jzt::test::ErrorCapture;
+using qln::jzt::test::JztVolumeSpec;
+
+namespace
+{
+class JztReader : public qln::jzt::test::JztModuleTest
+{
+protected:
+  void SetUp() override
+  {
+    char templ[] = "/tmp/jzt_reader_XXXXXX";
+    ASSERT_NE(::mkdtemp(templ), nullptr);
+    m_dir = templ;
+  }
+  void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+
+  SoRef<SoJZTReader> open(const std::string& header)
+  {
+    SoRef<SoJZTReader> reader = new SoJZTReader;
+    EXPECT_EQ(reader->setFilename(header.c_str()), 0);
+    return reader;
+  }
+
+  // The voxels of a tile buffer as a reader of any kind of buffer sees them.
+  static std::vector<unsigned char> bytesOf(SoBufferObject* buffer, size_t expectedSize)
+  {
+    std::vector<unsigned char> bytes;
+    if (!buffer)
+      return bytes;
+    const void* data = buffer->map(SoBufferObject::READ_ONLY);
+    if (data)
+    {
+      const size_t size = std::min(buffer->getSize(), expectedSize);
+      bytes.assign(static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size);
+      buffer->unmap();
+    }
+    return bytes;
+  }
+
+  std::string writeHeader(const std::string& body)
+  {
+    const std::string path = m_dir + "/h.xml";
+    qln::jzt::test::writeFile(path, body);
+    return path;
+  }
+
+  std::string m_dir;
+};
+
+TEST_F(JztReader, HeaderQueries)
+{
+  // A small volume whose header then announces another size: only the header matters here.
+  const std::string header = qln::jzt::test::writeJztVolume(m_dir, JztVolumeSpec{});
+  std::string text;
+  {
+    FILE* f = std::fopen(header.c_str(), "rb");
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+      text.append(chunk, n);
+    std::fclose(f);
+  }
+  text.replace(text.find("<Size>"), text.find("</Size>") - text.find("<Size>"),
+               "<Size><U>512</U><V>256</V><W>128</W>");
+  text += std::string(64, '\x01'); // binary bytes after the header
+  SoRef<SoJZTReader> reader = open(writeHeader(text));
+  SbBox3f extent;
+  SoDataSet::DataType type = SoDataSet::DOUBLE;
+  SbVec3i32 dim;
+  EXPECT_EQ(reader->getDataChar(extent, type, dim), SoVolumeReader::RD_NO_ERROR);
+  EXPECT_EQ(dim, SbVec3i32(512, 256, 128));
+  EXPECT_EQ(type, SoDataSet::UNSIGNED_BYTE);
+  EXPECT_EQ(extent, SbBox3f(SbVec3f(-1, -0.5f, -0.25f), SbVec3f(1, 0.5f, 0.25f)));
+  SbVec3i32 tile;
+  EXPECT_TRUE(reader->getTileSize(tile));
+  EXPECT_EQ(tile, SbVec3i32(16, 16, 16));
+  EXPECT_TRUE(reader->isLittleEndian());
+  EXPECT_EQ(reader->getBorderFlag(), 0);
+  EXPECT_EQ(reader->getReaderType(), SoVolumeReader::JZT);
+  EXPECT_TRUE(reader->isThreadSafe());
+  EXPECT_TRUE(reader->getXmlTag("TileSize").exist());
+  EXPECT_STREQ(reader->getXmlTag("TileSize").getFirstChildTag().getText(), "16");
+  EXPECT_EQ(SoJZTReader::getClassTypeId().getParent(), SoVolumeReader::getClassTypeId());
+}
+
+TEST_F(JztReader, DataTypesUndefinedValuesAndWordFormat)
+{
+  const std::string common = "<Size><U>8</U><V>8</V><W>8</W></Size><TileSize><U>8</U><V>8</V><W>8</W></TileSize>";
+  ErrorCapture errors;
+  {
+    SoRef<SoJZTReader> reader =
+      open(writeHeader("<VolumeInformation>" + common + "<DataType>float64</DataType></VolumeInformation>"));
+    ASSERT_EQ(reader->getDatumDescription().size(), 1u);
+    EXPECT_EQ(reader->getDatumDescription()[0].type, SoDataSet::UNSIGNED_BYTE);
+    EXPECT_TRUE(errors.has("SoJZTReader::readXmlHeader", "Unknown data type float64"));
+  }
+  {
+    SoRef<SoJZTReader> reader = open(writeHeader(
+      "<VolumeInformation>" + common +
+      "<DataType><Type>short</Type><Num>3</Num><Type>float</Type><Num>1</Num></DataType>"
+      "<WordFormat>BigEndian</WordFormat><UndefinedValue>abc</UndefinedValue></VolumeInformation>"));
+    const auto datum = reader->getDatumDescription();
+    ASSERT_EQ(datum.size(), 2u);
+    EXPECT_EQ(datum[0].type, SoDataSet::UNSIGNED_SHORT);
+    EXPECT_EQ(datum[0].num, 3);
+    EXPECT_EQ(datum[1].type, SoDataSet::FLOAT);
+    EXPECT_EQ(reader->getNumBytesPerDatum(), 10);
+    EXPECT_FALSE(reader->isLittleEndian());
+    EXPECT_FALSE(reader->hasUndefValue());
+    EXPECT_TRUE(std::isnan(reader->getUndefinedValue()));
+    EXPECT_TRUE(errors.has("SoJZTReader::extractUndefValue", "Bad undefined value format: abc"));
+  }
+}
+
+TEST_F(JztReader, MalformedHeadersGiveTheirCodes)
+{
+  const std::string size = "<Size><U>8</U><V>8</V><W>8</W></Size>";
+  const std::string tile = "<TileSize><U>8</U><V>8</V><W>8</W></TileSize>";
+  const std::string type = "<DataType>byte</DataType>";
+  const struct
+  {
+    const char* name;
+    std::string text;
+    int code;
+    const char* message;
+  } cases[] = {
+    {"Empty", "", 2, nullptr},
+    {"NoClosingTag", "<VolumeInformation>" + size, 2, nullptr},
+    {"WrongRoot", "<Other></Other></VolumeInformation>", 3, nullptr},
+    {"ParseError", "<VolumeInformation><Size></VolumeInformation>", 5, "SoJZTFileReader: XML Parsing Error"},
+    {"NoSize", "<VolumeInformation>" + tile + type + "</VolumeInformation>", 6,
+     "SoJZTFileReader: \"Size\" tag not found (volume dimensions)"},
+    {"NoTileSize", "<VolumeInformation>" + size + type + "</VolumeInformation>", 6,
+     "SoJZTFileReader: \"Size\" tag not found (volume dimensions)"},
+    {"NoDataType", "<VolumeInformation>" + size + tile + "</VolumeInformation>", 6,
+     "SoJZTFileReader: \"Size\" tag not found (volume dimensions)"},
+    {"MissingDataFile", "<VolumeInformation>" + size + tile + type + "<DataFilename>none.dat</DataFilename></VolumeInformation>", 4, nullptr},
+  };
+  for (const auto& c : cases)
+  {
+    ErrorCapture errors;
+    SoRef<SoJZTReader> reader = open(writeHeader(c.text));
+    SbVec3i32 dim;
+    EXPECT_FALSE(reader->getTileSize(dim)) << c.name;
+    EXPECT_EQ(reader->getLastError(), c.code) << c.name;
+    EXPECT_EQ(reader->getBorderFlag(), -1) << c.name;
+    if (c.message)
+      EXPECT_TRUE(errors.has("SoJZTReader::readXmlHeader", c.message)) << c.name;
+  }
+  // A missing header file.
+  SoRef<SoJZTReader> missing = new SoJZTReader;
+  SbVec3i32 dim;
+  EXPECT_FALSE(missing->getTileSize(dim));
+  EXPECT_EQ(missing->getLastError(), 1);
+
+  // A completion file that cannot be read: code 7, and the read succeeds.
+  SoRef<SoJZTReader> incomplete = open(writeHeader(
+    "<VolumeInformation>" + size + tile + type + "<CompletionFilename>gone.bits</CompletionFilename></VolumeInformation>"));
+  EXPECT_TRUE(incomplete->getTileSize(dim));
+  EXPECT_EQ(incomplete->getLastError(), 7);
+}
+
+struct PolicyCase
+{
+  const char* name;
+  int bytesPerVoxel;
+  bool compressed;
+  bool bigEndian;
+  bool crc;
+};
+
+class JztReaderPolicies : public JztReader, public ::testing::WithParamInterface<PolicyCase>
+{
+};
+
+TEST_P(JztReaderPolicies, EveryPolicyGivesTheSameVoxels)
+{
+  const PolicyCase& c = GetParam();
+  if (c.crc)
+    SoPreferences::setBool("JZT_COMPRESS_CHECK_CRC32", TRUE);
+  JztVolumeSpec spec;
+  spec.bytesPerVoxel = c.bytesPerVoxel;
+  spec.compressed = c.compressed;
+  spec.bigEndian = c.bigEndian;
+  spec.uniformTiles = {5};
+  spec.unwrittenTiles = {7};
+  spec.withCompletion = true;
+  spec.defaultValue = 4;
+  const std::string header = qln::jzt::test::writeJztVolume(m_dir, spec);
+  SoJZTTopoOctree topo;
+  topo.init(spec.dim, spec.tile, 0);
+  const size_t tileBytes = size_t(16 * 16 * 16) * size_t(c.bytesPerVoxel);
+
+  ErrorCapture errors;
+  for (auto policy : {SoJZTResourceParameters::NONE, SoJZTResourceParameters::LOWRES_ONLY, SoJZTResourceParameters::ALL})
+  {
+    SoRef<SoJZTReader> reader = open(header);
+    reader->setTileCachePolicy(policy);
+    ASSERT_EQ(reader->getNumFileIds(), topo.getNumFileIDs());
+    for (int f = 0; f < topo.getNumFileIDs(); ++f)
+    {
+      SoRef<SoBufferObject> tile = reader->readTile(f, topo.getTilePos(topo.getTileID(f)));
+      ASSERT_NE(tile.ptr(), nullptr) << c.name << " policy " << policy << " tile " << f;
+      EXPECT_EQ(tile->getSize(), tileBytes);
+      std::vector<unsigned char> expected = qln::jzt::test::tileVoxels(spec, f);
+      if (f == 7) // never written: the default value
+        for (size_t v = 0; v < expected.size(); v += size_t(c.bytesPerVoxel))
+        {
+          expected[v] = 4;
+          if (c.bytesPerVoxel == 2)
+            expected[v + 1] = 0;
+        }
+      EXPECT_EQ(bytesOf(tile, tileBytes), expected) << c.name << " policy " << policy << " tile " << f;
+      if (f == 5 || f == 7)
+        EXPECT_TRUE(tile->isOfType(SoCpuBufferUniform::getClassTypeId()));
+    }
+  }
+  EXPECT_TRUE(errors.posts.empty()) << errors.posts.front().message;
+  SoPreferences::setValue("JZT_COMPRESS_CHECK_CRC32", nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, JztReaderPolicies,
+                         ::testing::Values(PolicyCase{"PlainBytes", 1, false, false, false},
+                                           PolicyCase{"GzipBytesWithCrc", 1, true, false, true},
+                                           PolicyCase{"PlainShortsBigEndian", 2, false, true, false},
+                                           PolicyCase{"GzipShortsBigEndian", 2, true, true, true}),
+                         [](const ::testing::TestParamInfo<PolicyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(JztReader, BigEndianReadsLikeItsLittleEndianTwin)
+{
+  for (bool compressed : {false, true})
+  {
+    JztVolumeSpec little, big;
+    little.bytesPerVoxel = big.bytesPerVoxel = 2;
+    little.compressed = big.compressed = compressed;
+    big.bigEndian = true;
+    const std::string littleDir = m_dir + "/little", bigDir = m_dir + "/big";
+    ::mkdir(littleDir.c_str(), 0777);
+    ::mkdir(bigDir.c_str(), 0777);
+    SoRef<SoJZTReader> a = open(qln::jzt::test::writeJztVolume(littleDir, little));
+    SoRef<SoJZTReader> b = open(qln::jzt::test::writeJztVolume(bigDir, big));
+    for (int f = 0; f < a->getNumFileIds(); f += 3)
+    {
+      SoRef<SoBufferObject> ta = a->readTile(f, SbBox3i32()), tb = b->readTile(f, SbBox3i32());
+      EXPECT_EQ(bytesOf(ta, 8192), bytesOf(tb, 8192)) << f;
+    }
+  }
+}
+
+TEST_F(JztReader, CorruptTablesAndTruncatedFilesAreErrors)
+{
+  SoPreferences::setBool("JZT_COMPRESS_CHECK_CRC32", TRUE);
+  JztVolumeSpec spec;
+  spec.compressed = true;
+  spec.withMinMax = false;
+  const std::string header = qln::jzt::test::writeJztVolume(m_dir, spec);
+  const std::string dataPath = m_dir + "/vol.dat";
+  std::string data;
+  {
+    FILE* f = std::fopen(dataPath.c_str(), "rb");
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+      data.append(chunk, n);
+    std::fclose(f);
+  }
+  const auto withData = [&](const std::string& content) {
+    qln::jzt::test::writeFile(dataPath, content);
+    return open(header);
+  };
+  ErrorCapture errors;
+  {
+    std::string corrupt = data;
+    const int64_t farAway = int64_t(1) << 40;
+    std::memcpy(&corrupt[24 * 3], &farAway, 8); // tile 3 beyond the file
+    const int64_t negative = -1;
+    std::memcpy(&corrupt[24 * 4 + 8], &negative, 8); // tile 4 with a negative size
+    SoRef<SoJZTReader> reader = withData(corrupt);
+    for (auto policy : {SoJZTResourceParameters::NONE, SoJZTResourceParameters::ALL})
+    {
+      reader->setTileCachePolicy(policy);
+      EXPECT_EQ(reader->readTile(3, SbBox3i32()), nullptr);
+      EXPECT_EQ(reader->readTile(4, SbBox3i32()), nullptr);
+      SoRef<SoBufferObject> fine = reader->readTile(2, SbBox3i32());
+      EXPECT_EQ(bytesOf(fine, 4096), qln::jzt::test::tileVoxels(spec, 2));
+    }
+    EXPECT_EQ(reader->readTile(-1, SbBox3i32()), nullptr);
+    EXPECT_EQ(reader->readTile(reader->getNumFileIds(), SbBox3i32()), nullptr);
+  }
+  {
+    // A flipped byte inside tile 1's stream: a CRC error, no data.
+    std::string corrupt = data;
+    int64_t offset;
+    std::memcpy(&offset, &corrupt[24 * 1], 8);
+    corrupt[size_t(offset) + 40] = static_cast<char>(corrupt[size_t(offset) + 40] ^ 0x5A);
+    SoRef<SoJZTReader> reader = withData(corrupt);
+    errors.posts.clear();
+    for (auto policy : {SoJZTResourceParameters::NONE, SoJZTResourceParameters::ALL})
+    {
+      reader->setTileCachePolicy(policy);
+      EXPECT_EQ(reader->readTile(1, SbBox3i32()), nullptr);
+    }
+    EXPECT_FALSE(errors.posts.empty());
+  }
+  {
+    // The data file cut in the middle of the last tiles.
+    SoRef<SoJZTReader> reader = withData(data.substr(0, data.size() - 700));
+    const int last = reader->getNumFileIds() - 1;
+    EXPECT_EQ(reader->readTile(last, SbBox3i32()), nullptr);
+    unsigned char buffer[4096];
+    unsigned char* out = buffer;
+    EXPECT_FALSE(reader->readTile(last, out, SbBox3i32()));
+  }
+  {
+    // A table cut short: no record can be trusted.
+    SoRef<SoJZTReader> reader = withData(data.substr(0, 100));
+    EXPECT_EQ(reader->readTile(0, SbBox3i32()), nullptr);
+  }
+  SoPreferences::setValue("JZT_COMPRESS_CHECK_CRC32", nullptr);
+}
+
+TEST_F(JztReader, EightThreadsReadTheSameBytesAsOne)
+{
+  JztVolumeSpec spec;
+  spec.compressed = true;
+  spec.bytesPerVoxel = 2;
+  const std::string header = qln::jzt::test::writeJztVolume(m_dir, spec);
+  SoRef<SoJZTReader> reader = open(header);
+  reader->setTileCachePolicy(SoJZTResourceParameters::ALL);
+  const int numTiles = reader->getNumFileIds();
+  std::vector<std::vector<unsigned char>> serial;
+  for (int f = 0; f < numTiles; ++f)
+  {
+    SoRef<SoBufferObject> tile = reader->readTile(f, SbBox3i32());
+    serial.push_back(bytesOf(tile, 8192));
+  }
+  std::atomic<int> mismatches{0};
+  auto work = std::async(std::launch::async, [&] {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+      threads.emplace_back([&, t] {
+        std::mt19937 generator(static_cast<unsigned>(t));
+        for (int i = 0; i < 200; ++i)
+        {
+          const int f = int(generator() % unsigned(numTiles));
+          SoRef<SoBufferObject> tile = reader->readTile(f, SbBox3i32());
+          if (bytesOf(tile, 8192) != serial[size_t(f)])
+            ++mismatches;
+        }
+      });
+    for (std::thread& thread : threads)
+      thread.join();
+  });
+  ASSERT_EQ(work.wait_for(std::chrono::seconds(120)), std::future_status::ready) << "reader threads hang";
+  EXPECT_EQ(mismatches, 0);
+}
+} // namespace
