@@ -7,6 +7,7 @@
 #include <JZT/compressors/SoGzipDataCompressor.h>
 #include <JZT/compressors/SoJpegDataCompressor.h>
 #include <JZT/readers/SoJZTReader.h>
+#include <JZT/readers/SoVRJztFileReader.h>
 #include <JZT/readers/SoVolumeReader.h>
 #include <JZT/tiles/SoCpuBufferAsyncBasicProperty.h>
 #include <JZT/tiles/SoCpuBufferBasicProperty.h>
@@ -63,6 +64,7 @@ void SoJZTLargeDataManagement::init()
   SoVolumeHistogram::initClass();
   SoVolumeReader::initClass();
   SoJZTReader::initClass();
+  SoVRJztFileReader::initClass();
   SiFileManage::initPerfCounter();
 }
 
@@ -71,6 +73,7 @@ void SoJZTLargeDataManagement::finish()
   std::lock_guard<std::mutex> lock(g_initMutex);
   if (g_initCount == 0 || --g_initCount > 0)
     return;
+  SoVRJztFileReader::exitClass();
   SoJZTReader::exitClass();
   SoVolumeReader::exitClass();
   SoVolumeHistogram::exitClass();

@@ -373,3 +373,111 @@ TEST_F(JztReader, EightThreadsReadTheSameBytesAsOne)
   EXPECT_EQ(mismatches, 0);
 }
 } // namespace
+
+#include <JZT/readers/SoVRJztFileReader.h>
+
+namespace
+{
+TEST_F(JztReader, RegistryHandsOutTheFileReaderForJztAndLda)
+{
+  qln::jzt::test::writeJztVolume(m_dir, JztVolumeSpec{});
+  for (const char* name : {"A.JZT", "b.lda"})
+  {
+    const std::string path = m_dir + "/" + name;
+    std::rename((m_dir + "/vol.xml").c_str(), path.c_str());
+    SoVolumeReader* reader = SoVolumeReader::getAppropriateReader(path.c_str());
+    ASSERT_NE(reader, nullptr) << name;
+    reader->ref();
+    EXPECT_EQ(reader->getTypeId(), SoVRJztFileReader::getClassTypeId());
+    SbVec3i32 tile;
+    EXPECT_TRUE(reader->getTileSize(tile));
+    reader->unref();
+    std::rename(path.c_str(), (m_dir + "/vol.xml").c_str());
+  }
+  ErrorCapture errors;
+  EXPECT_EQ(SoVolumeReader::getAppropriateReader((m_dir + "/vol.xml").c_str()), nullptr);
+  EXPECT_TRUE(errors.posts.empty());
+}
+
+TEST_F(JztReader, ExtendedHeaderRangeHistogramAndCustomTags)
+{
+  JztVolumeSpec spec;
+  spec.extraTags = "<Min>3</Min><Max>250</Max><NumSignificantBits>8</NumSignificantBits>"
+                   "<Histogram><V>3</V><N>10</N><V>7</V><N>5</N></Histogram><Comment>kept</Comment>";
+  SoRef<SoVRJztFileReader> reader = new SoVRJztFileReader;
+  ASSERT_EQ(reader->setFilename(qln::jzt::test::writeJztVolume(m_dir, spec).c_str()), 0);
+  SbBox3f extent;
+  SoDataSet::DataType type;
+  SbVec3i32 dim;
+  EXPECT_EQ(reader->getDataChar(extent, type, dim), SoVolumeReader::RD_NO_ERROR);
+  EXPECT_EQ(extent, SbBox3f(SbVec3f(-0.5f, -0.5f, -0.5f), SbVec3f(0.5f, 0.5f, 0.5f)));
+  double min = 0, max = 0;
+  EXPECT_TRUE(reader->getMinMax(min, max));
+  EXPECT_EQ(min, 3);
+  EXPECT_EQ(max, 250);
+  std::vector<int64_t> histogram;
+  EXPECT_TRUE(reader->getHistogram(histogram));
+  ASSERT_EQ(histogram.size(), 256u);
+  EXPECT_EQ(histogram[3], 10);
+  EXPECT_EQ(histogram[7], 5);
+  EXPECT_EQ(histogram[4], 0);
+  std::vector<double> values{42.};
+  EXPECT_TRUE(reader->getHistogramAndValues(histogram, values));
+  EXPECT_EQ(values.front(), 42.);
+  EXPECT_EQ(values[1 + 7], 7.);
+
+  EXPECT_TRUE(reader->isTagCustom("Comment"));
+  EXPECT_FALSE(reader->isTagCustom("Size"));
+  FILE* out = std::tmpfile();
+  reader->saveCustomsTags(out);
+  std::rewind(out);
+  char text[512] = {};
+  std::fread(text, 1, sizeof text - 1, out);
+  std::fclose(out);
+  EXPECT_NE(std::strstr(text, "<Comment>kept</Comment>"), nullptr);
+  EXPECT_EQ(std::strstr(text, "TileSize"), nullptr);
+
+  qln::jzt::test::writeJztVolume(m_dir, JztVolumeSpec{});
+  SoRef<SoVRJztFileReader> noRange = new SoVRJztFileReader;
+  noRange->setFilename((m_dir + "/vol.xml").c_str());
+  EXPECT_FALSE(noRange->getMinMax(min, max));
+  EXPECT_FALSE(noRange->getHistogram(histogram));
+}
+
+TEST_F(JztReader, SubSlicesAssembleFullResolutionTiles)
+{
+  JztVolumeSpec spec;
+  spec.compressed = true;
+  qln::jzt::test::writeJztVolume(m_dir, spec);
+  SoRef<SoVRJztFileReader> reader = new SoVRJztFileReader;
+  ASSERT_EQ(reader->setFilename((m_dir + "/vol.xml").c_str()), 0);
+  SoJZTTopoOctree topo;
+  topo.init(spec.dim, spec.tile, 0);
+  const auto voxelAt = [&](int x, int y, int z) {
+    const SoJZTTileID tile = topo.getTileID(SbVec3i32(x, y, z), 0);
+    const SbVec3i32 origin = topo.getTileOrigin(tile.getID());
+    const std::vector<unsigned char> voxels = qln::jzt::test::tileVoxels(spec, topo.getFileID(tile));
+    return voxels[size_t(x - origin[0]) + 16 * (size_t(y - origin[1]) + 16 * size_t(z - origin[2]))];
+  };
+  const SbBox2i32 box(SbVec2i32(5, 3), SbVec2i32(37, 35)); // crosses tile columns and rows
+  for (int slice : {0, 17, 19})
+  {
+    std::vector<unsigned char> out(33 * 33, 0xEE);
+    reader->getSubSlice(box, slice, out.data());
+    for (int y = 3; y <= 35; ++y)
+      for (int x = 5; x <= 37; ++x)
+        ASSERT_EQ(out[size_t(x - 5) + 33 * size_t(y - 3)], voxelAt(x, y, slice)) << x << "," << y << "," << slice;
+  }
+  // Converted to float on request.
+  reader->setOutputDataType(TRUE, SoDataSet::FLOAT);
+  SbBox3f extent;
+  SoDataSet::DataType type;
+  SbVec3i32 dim;
+  reader->getDataChar(extent, type, dim);
+  EXPECT_EQ(type, SoDataSet::FLOAT);
+  std::vector<float> floats(4);
+  reader->getSubSlice(SbBox2i32(SbVec2i32(0, 0), SbVec2i32(1, 1)), 2, floats.data());
+  EXPECT_EQ(floats[3], float(voxelAt(1, 1, 2)));
+  EXPECT_EQ(floats[0], float(voxelAt(0, 0, 2)));
+}
+} // namespace
