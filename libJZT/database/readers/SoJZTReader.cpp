@@ -750,7 +750,8 @@ SoBufferObject* SoJZTReader::readTile(int fileId, const SbBox3i32& tilePosition)
   if (tileIsUniform(fileId, uniformValue))
     return uniformTile(uniformValue);
 
-  const bool lowResolution = tilePosition.getMax()[0] - tilePosition.getMin()[0] + 1 > m_tileSize[0];
+  const bool lowResolution = !tilePosition.isEmpty() &&
+                             int64_t(tilePosition.getMax()[0]) - tilePosition.getMin()[0] + 1 > m_tileSize[0];
   const bool cached = m_tileCachePolicy == SoJZTResourceParameters::ALL ||
                       (m_tileCachePolicy == SoJZTResourceParameters::LOWRES_ONLY && lowResolution) ||
                       (!m_bIsBitSetDataSet && needsDecodedTiles());
