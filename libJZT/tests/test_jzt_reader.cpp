@@ -481,3 +481,71 @@ TEST_F(JztReader, SubSlicesAssembleFullResolutionTiles)
   EXPECT_EQ(floats[0], float(voxelAt(0, 0, 2)));
 }
 } // namespace
+
+#include <JZTP/readers/SoSimplexNoise.h>
+
+namespace
+{
+TEST_F(JztReader, SyntheticLevelValues)
+{
+  SoRef<SoJZTReader> reader = open(writeHeader(
+    "<VolumeInformation><Size><U>1024</U><V>1024</V><W>1024</W></Size>"
+    "<TileSize><U>128</U><V>128</V><W>128</W></TileSize><DataType>byte</DataType>"
+    "<DataFilename>nowhere.dat</DataFilename><FakeData/></VolumeInformation>"));
+  ASSERT_TRUE(reader->isFakeData()); // the data file is not needed
+  const struct
+  {
+    int span;
+    double value;
+  } levels[] = {{128, 255}, {256, 170}, {512, 85}, {1024, 1}};
+  for (const auto& l : levels)
+    EXPECT_EQ(reader->getFakeValue(SbBox3i32(SbVec3i32(0, 0, 0), SbVec3i32(l.span - 1, l.span - 1, l.span - 1))),
+              l.value)
+      << l.span;
+  SoRef<SoBufferObject> root = reader->readTile(0, SbBox3i32(SbVec3i32(0, 0, 0), SbVec3i32(1023, 1023, 1023)));
+  ASSERT_TRUE(root->isOfType(SoCpuBufferUniform::getClassTypeId()));
+  EXPECT_EQ(static_cast<SoCpuBufferUniform*>(root.ptr())->getValue(), 1);
+  EXPECT_EQ(reader->getTileMinMax(0)[0], reader->getTileMinMax(0)[1]); // uniform for the tile loading
+  std::vector<unsigned char> tile(128 * 128 * 128);
+  unsigned char* data = tile.data();
+  EXPECT_TRUE(reader->readTile(1, data, SbBox3i32(SbVec3i32(0, 0, 0), SbVec3i32(511, 511, 511))));
+  EXPECT_EQ(tile.front(), 85);
+  EXPECT_EQ(tile.back(), 85);
+}
+
+TEST_F(JztReader, SyntheticNoise)
+{
+  EXPECT_EQ(SoSimplexNoise::noise(0, 0, 0), 0.);
+  const std::string common = "<Size><U>64</U><V>64</V><W>64</W></Size><TileSize><U>32</U><V>32</V><W>32</W></TileSize>"
+                             "<FakeData Type=\"Perlin\" NumOctaves=\"4\" Persistence=\"0.5\"/>";
+  {
+    SoRef<SoJZTReader> bytes =
+      open(writeHeader("<VolumeInformation>" + common + "<DataType>byte</DataType></VolumeInformation>"));
+    SoJZTTopoOctree topo;
+    topo.init(SbVec3i32(64, 64, 64), SbVec3i32(32, 32, 32), 0);
+    SoRef<SoBufferObject> a = bytes->readTile(1, topo.getTilePos(topo.getTileID(1)));
+    SoRef<SoBufferObject> b = bytes->readTile(2, topo.getTilePos(topo.getTileID(2)));
+    const std::vector<unsigned char> va = bytesOf(a, 32768), vb = bytesOf(b, 32768);
+    EXPECT_NE(va, vb); // positions in the volume, not in the tile
+    EXPECT_GT(*std::max_element(va.begin(), va.end()), *std::min_element(va.begin(), va.end()));
+  }
+  {
+    SoRef<SoJZTReader> ints =
+      open(writeHeader("<VolumeInformation>" + common + "<DataType>signed_integer32</DataType></VolumeInformation>"));
+    std::vector<int32_t> samples(32 * 32 * 32);
+    unsigned char* data = reinterpret_cast<unsigned char*>(samples.data());
+    ints->readTile(0, data, SbBox3i32());
+    EXPECT_LT(*std::min_element(samples.begin(), samples.end()), 0);
+    EXPECT_GT(*std::max_element(samples.begin(), samples.end()), 0);
+  }
+  {
+    SoRef<SoJZTReader> floats =
+      open(writeHeader("<VolumeInformation>" + common + "<DataType>float</DataType></VolumeInformation>"));
+    std::vector<float> samples(32 * 32 * 32);
+    unsigned char* data = reinterpret_cast<unsigned char*>(samples.data());
+    floats->readTile(3, data, SbBox3i32());
+    EXPECT_GE(*std::min_element(samples.begin(), samples.end()), 0.f);
+    EXPECT_LE(*std::max_element(samples.begin(), samples.end()), 1.f);
+  }
+}
+} // namespace

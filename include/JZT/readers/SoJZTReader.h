@@ -11,6 +11,7 @@
 //
 // Run-time type "JZTReader" under "VolumeReader"; registered for no extension of its own.
 
+#include <JZT/SoJZTTopoOctree.h>
 #include <JZT/compressors/SoDataCompressInfo.h>
 #include <JZT/nodes/SoJZTResourceParameters.h>
 #include <JZT/readers/SoVolumeReader.h>
@@ -144,6 +145,15 @@ public:
   int getNumFileIds();
   void* getFileCompletion() { return nullptr; }
 
+  // Synthetic data of a "FakeData" header: level values (uniform tiles showing their level)
+  // or fractal simplex noise over the volume's extent.
+  double getFakeValue(const SbBox3i32& tileBox);
+  double getFakeValueBasedOnTopoOctree(int fileId);
+  bool getFakeData(int fileId, unsigned char*& buffer, const SbBox3i32& tileBox);
+  // Corners of cubes, for tiles whose datum is 96 bytes.
+  bool getFakeDataGeom(int fileId, unsigned char*& buffer, const SbBox3i32& tileBox);
+  bool isFakeData() { return ensureHeader() && m_makeFakeData != 0; }
+
 protected:
   ~SoJZTReader() override;
   // Reads the header once; false with the error code on failure.
@@ -179,6 +189,10 @@ protected:
   bool m_forcePow2TileDim = false;
   SoJZTResourceParameters::TileCachePolicy m_tileCachePolicy = SoJZTResourceParameters::ALL;
   static DebugBorderMode s_debugBorders;
+  bool m_fakeDataNoise = false;
+  unsigned m_fakeDataNumOctaves = 1;
+  float m_fakeDataPersistence = 1.f;
+  SoJZTTopoOctree m_topoOctree;
 
 private:
   struct Descriptor;
@@ -196,6 +210,12 @@ private:
   void fillWithDefault(unsigned char* buffer, size_t bytes) const;
   void applyBorderDebug(unsigned char* buffer) const;
   bool readTileBytes(int fileId, std::vector<unsigned char>& tile);
+  template <typename T>
+  void getFakeDataNoise(void* buffer, const SbBox3i32& tileBox);
+  // The tile's voxel box; the octree's box when the caller gave none.
+  SbBox3i32 fakeTileBox(int fileId, const SbBox3i32& tileBox);
+  double levelValue(int level, int levelCount);
+  int fakeLevelMax();
 
   std::unique_ptr<SbThreadMutex> m_jztFileMutex;
   std::unique_ptr<TiXmlDocument> m_xmlDoc;

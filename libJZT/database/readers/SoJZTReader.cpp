@@ -10,6 +10,7 @@
 
 #include <JZTP/readers/SiBitFile.h>
 #include <JZTP/readers/SiFileManage.h>
+#include <JZTP/readers/SoSimplexNoise.h>
 
 #include <Quillon/SbFileHelper.h>
 #include <Quillon/SbThreadAutoLock.h>
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <type_traits>
 
 SO_FIELDCONTAINER_SOURCE(SoJZTReader);
 
@@ -346,7 +348,23 @@ bool SoJZTReader::readXmlHeader(int& errorCode)
   if (!topology.isInitialized() || m_numFileIds <= 0 || tile[0] <= 0 || tile[1] <= 0 || tile[2] <= 0)
     return sizeTagMissing();
 
-  m_makeFakeData = root->FirstChildElement("FakeData") ? 1 : 0;
+  m_makeFakeData = 0;
+  m_fakeDataNoise = false;
+  if (TiXmlElement* fake = root->FirstChildElement("FakeData"))
+  {
+    m_makeFakeData = 1;
+    m_levelMax = -1;
+    int octaves = 1;
+    if (fake->QueryIntAttribute("NumOctaves", &octaves) == TIXML_SUCCESS)
+      m_fakeDataNumOctaves = unsigned(std::min(16, std::max(1, octaves))); // at least one, bounded cost
+    double persistence = 1.;
+    if (fake->QueryDoubleAttribute("Persistence", &persistence) == TIXML_SUCCESS)
+      m_fakeDataPersistence = float(persistence);
+    const char* kind = fake->Attribute("Type");
+    m_fakeDataNoise = kind && std::strcmp(kind, "Perlin") == 0;
+    if (m_topoOctree.isEmpty())
+      m_topoOctree.init(dim, tile, m_border);
+  }
 
   m_hasCompletionFile = false;
   if (const char* completion = textOf(root->FirstChildElement("CompletionFilename")))
@@ -373,7 +391,8 @@ bool SoJZTReader::readXmlHeader(int& errorCode)
   }
 
   m_hasAlternateFile = false;
-  if (const char* dataFile = textOf(root->FirstChildElement("DataFilename")))
+  const char* dataFile = m_makeFakeData ? nullptr : textOf(root->FirstChildElement("DataFilename"));
+  if (dataFile)
   {
     m_alternateFileName = resolveName(dataFile, true);
     if (m_alternateFileName.isEmpty())
@@ -578,6 +597,12 @@ SbVec2d SoJZTReader::getTileMinMax(int fileId) const
 {
   if (uniformTilesEnabled() && fileId >= 0 && static_cast<size_t>(fileId) < m_tileMinMax.size())
     return m_tileMinMax[static_cast<size_t>(fileId)];
+  if (uniformTilesEnabled() && m_tileMinMax.empty() && m_makeFakeData && !m_fakeDataNoise && fileId >= 0 &&
+      fileId < m_numFileIds)
+  {
+    const double value = const_cast<SoJZTReader*>(this)->getFakeValueBasedOnTopoOctree(fileId);
+    return SbVec2d(value, value);
+  }
   return SoVolumeReader::getTileMinMax(fileId);
 }
 
@@ -741,6 +766,17 @@ SoBufferObject* SoJZTReader::readTile(int fileId, const SbBox3i32& tilePosition)
     SoDebugError::postInfo(source, "tileCachePolicy forced to NONE\n");
     m_tileCachePolicy = SoJZTResourceParameters::NONE;
   }
+  if (m_makeFakeData)
+  {
+    if (!m_fakeDataNoise)
+      return uniformTile(getFakeValue(fakeTileBox(fileId, tilePosition)));
+    auto* buffer = new SoCpuBufferBasicProperty;
+    buffer->setSize(size);
+    unsigned char* data = static_cast<unsigned char*>(buffer->map(SoBufferObject::SET));
+    getFakeData(fileId, data, tilePosition);
+    buffer->unmap();
+    return buffer;
+  }
   Descriptor* descriptor = getDescriptor();
   if (!descriptor)
     return nullptr;
@@ -850,12 +886,15 @@ SoBufferObject* SoJZTReader::readTile(int fileId, const SbBox3i32& tilePosition)
   return result;
 }
 
-SbBool SoJZTReader::readTile(int fileId, unsigned char*& buffer, const SbBox3i32&)
+SbBool SoJZTReader::readTile(int fileId, unsigned char*& buffer, const SbBox3i32& tilePosition)
 {
   const char* source = "SoJZTReader::readTile";
   if (!ensureHeader() || m_datum.empty() || fileId < 0 || fileId >= m_numFileIds || !buffer)
     return FALSE;
   const size_t length = tileBytes(false);
+  if (m_makeFakeData)
+    return getNumBytesPerDatum() == 96 ? getFakeDataGeom(fileId, buffer, tilePosition)
+                                       : getFakeData(fileId, buffer, tilePosition);
   Descriptor* descriptor = getDescriptor();
   if (!descriptor)
     return FALSE;
@@ -1026,4 +1065,175 @@ SbBool SoJZTReader::readYSliceInTile(int fileId, unsigned char*& buffer, const S
       return FALSE;
   }
   return TRUE;
+}
+
+SbBox3i32 SoJZTReader::fakeTileBox(int fileId, const SbBox3i32& tileBox)
+{
+  if (!tileBox.isEmpty() || m_topoOctree.isEmpty())
+    return tileBox;
+  return m_topoOctree.getTilePos(m_topoOctree.getTileID(fileId));
+}
+
+int SoJZTReader::fakeLevelMax()
+{
+  if (m_levelMax >= 0)
+    return m_levelMax;
+  const int largest = std::max({m_dim[0], m_dim[1], m_dim[2]});
+  const int64_t step = std::max(1, m_tileSize[0] - m_border);
+  int level = 0;
+  while (level < 30 && m_border + (int64_t(1) << level) * step < largest)
+    ++level;
+  const int count = level == 0 ? 1 : level;
+  m_levelMax = count; // one whole store: concurrent first calls store the same value
+  return count;
+}
+
+double SoJZTReader::levelValue(int level, int levelCount)
+{
+  SbBox3f extent;
+  SoDataSet::DataType type = SoDataSet::UNSIGNED_BYTE;
+  SbVec3i32 dim;
+  getDataChar(extent, type, dim);
+  if (type == SoDataSet::UNSIGNED_BYTE)
+    return double(int64_t(std::floor(double(level) * 254. / double(levelCount) + 1.01)) % 256);
+  if (type == SoDataSet::FLOAT)
+  {
+    double min = 0., max = 1.; // the range when the header reports none
+    getMinMax(min, max);
+    if (level >= levelCount)
+      return max;
+    return level > 0 ? double(level) * (max - min) / double(levelCount) : min;
+  }
+  return 0.;
+}
+
+double SoJZTReader::getFakeValue(const SbBox3i32& tileBox)
+{
+  if (!ensureHeader() || tileBox.isEmpty())
+    return 0.;
+  const int levelMax = fakeLevelMax();
+  const int64_t ex = int64_t(tileBox.getMax()[0]) - tileBox.getMin()[0] + 1;
+  const int64_t ey = int64_t(tileBox.getMax()[1]) - tileBox.getMin()[1] + 1;
+  const int64_t ez = int64_t(tileBox.getMax()[2]) - tileBox.getMin()[2] + 1;
+  int64_t f = ex / std::max(1, m_tileSize[0] - m_border);
+  if (ey > ex)
+    f = ey / std::max(1, m_tileSize[1]);
+  if (ez > std::max(ex, ey))
+    f = ez / std::max(1, m_tileSize[2]);
+  int p = 0;
+  while ((int64_t(1) << p) < f)
+    ++p;
+  return levelValue(levelMax - p, levelMax);
+}
+
+double SoJZTReader::getFakeValueBasedOnTopoOctree(int fileId)
+{
+  if (!ensureHeader() || m_topoOctree.isEmpty() || fileId < 0 || fileId >= m_topoOctree.getNumFileIDs())
+    return 0.;
+  const int count = m_topoOctree.getLevelMax() + 1;
+  const int level = m_topoOctree.level(m_topoOctree.getTileID(fileId)) + 1;
+  return levelValue(level, count);
+}
+
+template <typename T>
+void SoJZTReader::getFakeDataNoise(void* buffer, const SbBox3i32& tileBox)
+{
+  const SbVec3f& emin = m_size.getMin();
+  const SbVec3f& emax = m_size.getMax();
+  float step[3], voxel[3];
+  for (int a = 0; a < 3; ++a)
+  {
+    step[a] = float(tileBox.getMax()[a] - tileBox.getMin()[a]) / float(m_tileSize[a]);
+    voxel[a] = (emax[a] - emin[a]) / float(std::max(1, m_dim[a]));
+  }
+  float amplitudeSum = 0.f;
+  for (unsigned o = 0; o < m_fakeDataNumOctaves; ++o)
+    amplitudeSum += std::pow(m_fakeDataPersistence, float(o));
+  auto* out = static_cast<T*>(buffer);
+  for (int z = 0; z < m_tileSize[2]; ++z)
+    for (int y = 0; y < m_tileSize[1]; ++y)
+      for (int x = 0; x < m_tileSize[0]; ++x)
+      {
+        const int index[3] = {x, y, z};
+        double position[3];
+        for (int a = 0; a < 3; ++a)
+          position[a] = double((float(index[a]) * step[a] + float(tileBox.getMin()[a])) * voxel[a] + emin[a]);
+        float total = 0.f;
+        for (unsigned o = 0; o < m_fakeDataNumOctaves; ++o)
+        {
+          const double frequency = double(1u << o);
+          total += float(SoSimplexNoise::noise(position[0] * frequency, position[1] * frequency,
+                                               position[2] * frequency)) *
+                   std::pow(m_fakeDataPersistence, float(o));
+        }
+        const float n = std::min(1.f, std::max(0.f, 0.5f * (total + amplitudeSum) / amplitudeSum));
+        if constexpr (std::is_floating_point_v<T>)
+          *out++ = T(n);
+        else
+        {
+          const double lo = double(std::numeric_limits<T>::min()), hi = double(std::numeric_limits<T>::max());
+          *out++ = T(std::trunc(lo + (hi - lo) * double(n)));
+        }
+      }
+}
+
+bool SoJZTReader::getFakeData(int fileId, unsigned char*& buffer, const SbBox3i32& tileBox)
+{
+  if (!ensureHeader() || m_datum.empty())
+    return false;
+  const SbBox3i32 box = fakeTileBox(fileId, tileBox);
+  const SoDataSet::DataType type = m_datum.front().type;
+  const size_t samples = size_t(m_tileSize[0]) * size_t(m_tileSize[1]) * size_t(m_tileSize[2]);
+  if (!m_fakeDataNoise)
+  {
+    const double value = getFakeValue(box);
+    if (type == SoDataSet::UNSIGNED_BYTE)
+      std::memset(buffer, int(value), samples);
+    else if (type == SoDataSet::FLOAT)
+      std::fill(reinterpret_cast<float*>(buffer), reinterpret_cast<float*>(buffer) + samples, float(value));
+    return true;
+  }
+  switch (type)
+  {
+  case SoDataSet::UNSIGNED_BYTE: getFakeDataNoise<uint8_t>(buffer, box); break;
+  case SoDataSet::UNSIGNED_SHORT: getFakeDataNoise<uint16_t>(buffer, box); break;
+  case SoDataSet::UNSIGNED_INT32: getFakeDataNoise<uint32_t>(buffer, box); break;
+  case SoDataSet::SIGNED_BYTE: getFakeDataNoise<int8_t>(buffer, box); break;
+  case SoDataSet::SIGNED_SHORT: getFakeDataNoise<int16_t>(buffer, box); break;
+  case SoDataSet::SIGNED_INT32: getFakeDataNoise<int32_t>(buffer, box); break;
+  case SoDataSet::FLOAT: getFakeDataNoise<float>(buffer, box); break;
+  case SoDataSet::DOUBLE: getFakeDataNoise<double>(buffer, box); break;
+  }
+  return true;
+}
+
+bool SoJZTReader::getFakeDataGeom(int fileId, unsigned char*& buffer, const SbBox3i32& tileBox)
+{
+  const SbBox3i32 box = fakeTileBox(fileId, tileBox);
+  if (box.isEmpty())
+    return false;
+  const int ex = box.getMax()[0] - box.getMin()[0] + 1, ey = box.getMax()[1] - box.getMin()[1] + 1,
+            ez = box.getMax()[2] - box.getMin()[2] + 1;
+  const SbBox3f extent = getSize();
+  const SbVec3i32 dim = getDimension();
+  float voxel[3], start[3];
+  for (int a = 0; a < 3; ++a)
+  {
+    voxel[a] = (extent.getMax()[a] - extent.getMin()[a]) / float(std::max(1, dim[a]));
+    start[a] = float(box.getMin()[a]) * voxel[a] + extent.getMin()[a];
+  }
+  const int q = std::max(1, ex / std::max(1, m_tileSize[0]));
+  auto* out = reinterpret_cast<float*>(buffer);
+  const size_t capacity = size_t(m_tileSize[0]) * size_t(m_tileSize[1]) * size_t(m_tileSize[2]) * 24;
+  size_t written = 0;
+  for (int z = 0; z < ez; z += q)
+    for (int y = 0; y < ey; y += q)
+      for (int x = 0; x < ex && written + 24 <= capacity; x += q)
+        for (int corner = 0; corner < 8; ++corner)
+        {
+          out[written++] = float(x + ((corner & 1) ? q : 0)) * voxel[0] + start[0];
+          out[written++] = float(y + ((corner & 2) ? q : 0)) * voxel[1] + start[1];
+          out[written++] = float(z + ((corner & 4) ? q : 0)) * voxel[2] + start[2];
+        }
+  return true;
 }
