@@ -7,6 +7,7 @@
 #include <JZT/compressors/SoGzipDataCompressor.h>
 #include <JZT/compressors/SoJpegDataCompressor.h>
 #include <JZT/readers/SoJZTReader.h>
+#include <JZT/readers/SoRetilingReader.h>
 #include <JZT/readers/SoVRJztFileReader.h>
 #include <JZT/readers/SoVolumeReader.h>
 #include <JZT/tiles/SoCpuBufferAsyncBasicProperty.h>
@@ -65,6 +66,7 @@ void SoJZTLargeDataManagement::init()
   SoVolumeReader::initClass();
   SoJZTReader::initClass();
   SoVRJztFileReader::initClass();
+  SoRetilingReader::initClass();
   SiFileManage::initPerfCounter();
 }
 
@@ -73,6 +75,7 @@ void SoJZTLargeDataManagement::finish()
   std::lock_guard<std::mutex> lock(g_initMutex);
   if (g_initCount == 0 || --g_initCount > 0)
     return;
+  SoRetilingReader::exitClass();
   SoVRJztFileReader::exitClass();
   SoJZTReader::exitClass();
   SoVolumeReader::exitClass();

@@ -10,6 +10,7 @@
 #include <Quillon/SoRef.h>
 
 #include <atomic>
+#include <map>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -547,5 +548,129 @@ TEST_F(JztReader, SyntheticNoise)
     EXPECT_GE(*std::min_element(samples.begin(), samples.end()), 0.f);
     EXPECT_LE(*std::max_element(samples.begin(), samples.end()), 1.f);
   }
+}
+} // namespace
+
+#include <JZT/readers/SoRetilingReader.h>
+
+namespace
+{
+// Voxel values of a reader's tiles at any level, looked up by full-resolution position.
+class SourceVoxels
+{
+public:
+  SourceVoxels(SoVolumeReader* reader, const SbVec3i32& dim, const SbVec3i32& tile) : m_reader(reader)
+  {
+    m_topo.init(dim, tile, 0);
+    m_tile = tile;
+  }
+  int levelMax() const { return m_topo.getLevelMax(); }
+  // The voxel at full-resolution position pos in the source tile of resolution r.
+  unsigned char at(const SbVec3i32& pos, int r)
+  {
+    const SoJZTTileID id = m_topo.getTileID(pos, r);
+    const int file = m_topo.getFileID(id);
+    auto& bytes = m_cache[file];
+    if (bytes.empty())
+    {
+      SoRef<SoBufferObject> buffer = m_reader->readTile(file, m_topo.getTilePos(id));
+      bytes.assign(static_cast<const unsigned char*>(buffer->map(SoBufferObject::READ_ONLY)),
+                   static_cast<const unsigned char*>(buffer->map(SoBufferObject::READ_ONLY)) + buffer->getSize());
+      buffer->unmap();
+      buffer->unmap();
+    }
+    const SbVec3i32 origin = m_topo.getTileOrigin(id.getID());
+    size_t index = 0;
+    for (int a = 2; a >= 0; --a)
+      index = index * size_t(m_tile[a]) + size_t((pos[a] - origin[a]) >> r);
+    return bytes[index];
+  }
+
+private:
+  SoVolumeReader* m_reader;
+  SoJZTTopoOctree m_topo;
+  SbVec3i32 m_tile;
+  std::map<int, std::vector<unsigned char>> m_cache;
+};
+
+TEST_F(JztReader, RetilingReaderCopiesAndDecimatesSourceTiles)
+{
+  JztVolumeSpec spec;
+  spec.compressed = true;
+  const std::string header = qln::jzt::test::writeJztVolume(m_dir, spec);
+  SoRef<SoVRJztFileReader> source = new SoVRJztFileReader;
+  ASSERT_EQ(source->setFilename(header.c_str()), 0);
+  SourceVoxels voxels(source, spec.dim, spec.tile);
+
+  for (int side : {32, 8})
+  {
+    SoRef<SoRetilingReader> retiling = new SoRetilingReader;
+    retiling->srcReader.setValue(source.ptr());
+    retiling->tileDimension.setValue(side, side, side);
+    EXPECT_TRUE(retiling->isActive());
+    SbVec3i32 tile;
+    ASSERT_TRUE(retiling->getTileSize(tile));
+    EXPECT_EQ(tile, SbVec3i32(side, side, side));
+    SoJZTTopoOctree dst;
+    dst.init(spec.dim, tile, 0);
+    for (int f = 0; f < dst.getNumFileIDs(); ++f)
+    {
+      const SoJZTTileID id = dst.getTileID(f);
+      const SbBox3i32 box = dst.getTilePos(id);
+      const int rd = dst.getLevelMax() - dst.level(id);
+      const int rs = std::min(rd, voxels.levelMax());
+      SoRef<SoBufferObject> built = retiling->readTile(f, box);
+      ASSERT_NE(built.ptr(), nullptr) << side << " tile " << f;
+      const std::vector<unsigned char> bytes = bytesOf(built, size_t(side) * side * side);
+      for (int k = 0; k < side; ++k)
+        for (int j = 0; j < side; ++j)
+          for (int i = 0; i < side; ++i)
+          {
+            const SbVec3i32 pos(box.getMin()[0] + (i << rd), box.getMin()[1] + (j << rd), box.getMin()[2] + (k << rd));
+            const bool inside = pos[0] < spec.dim[0] && pos[1] < spec.dim[1] && pos[2] < spec.dim[2];
+            const unsigned char expected = inside ? voxels.at(pos, rs) : 0;
+            ASSERT_EQ(bytes[size_t(i) + size_t(side) * (size_t(j) + size_t(side) * size_t(k))], expected)
+              << "side " << side << " tile " << f << " voxel " << i << "," << j << "," << k;
+          }
+    }
+  }
+
+  SoRef<SoRetilingReader> same = new SoRetilingReader;
+  same->srcReader.setValue(source.ptr());
+  same->tileDimension.setValue(16, 16, 16);
+  EXPECT_FALSE(same->isActive());
+  SoRef<SoBufferObject> direct = same->readTile(3, SbBox3i32());
+  EXPECT_EQ(bytesOf(direct, 4096), qln::jzt::test::tileVoxels(spec, 3));
+
+  SoRef<SoRetilingReader> orphan = new SoRetilingReader;
+  SbBox3f extent;
+  SoDataSet::DataType type;
+  SbVec3i32 dim;
+  EXPECT_EQ(orphan->getDataChar(extent, type, dim), SoVolumeReader::RD_INVALID_DATA_ERROR);
+  EXPECT_EQ(orphan->readTile(0, SbBox3i32()), nullptr);
+}
+
+TEST_F(JztReader, RetilingKeepsUniformTilesUniformAndCombinesRanges)
+{
+  JztVolumeSpec spec;
+  for (int f = 0; f < 23; ++f)
+    spec.uniformTiles.insert(f);
+  SoRef<SoVRJztFileReader> source = new SoVRJztFileReader;
+  ASSERT_EQ(source->setFilename(qln::jzt::test::writeJztVolume(m_dir, spec).c_str()), 0);
+  SoRef<SoRetilingReader> retiling = new SoRetilingReader;
+  retiling->srcReader.setValue(source.ptr());
+  retiling->tileDimension.setValue(32, 32, 32);
+  SoJZTTopoOctree dst;
+  dst.init(spec.dim, SbVec3i32(32, 32, 32), 0);
+  for (int f = 0; f < dst.getNumFileIDs(); ++f)
+  {
+    SoRef<SoBufferObject> tile = retiling->readTile(f, dst.getTilePos(dst.getTileID(f)));
+    ASSERT_TRUE(tile->isOfType(SoCpuBufferUniform::getClassTypeId())) << f;
+    EXPECT_EQ(static_cast<SoCpuBufferUniform*>(tile.ptr())->getValue(), 9);
+    EXPECT_EQ(tile->getSize(), 32u * 32 * 32);
+    EXPECT_EQ(retiling->getTileMinMax(f), SbVec2d(9, 9));
+  }
+  retiling->tileDimension.setValue(24, 24, 24); // not a power-of-two multiple: no range
+  EXPECT_EQ(retiling->getTileMinMax(0), SbVec2d(DBL_MAX, -DBL_MAX));
 }
 } // namespace
