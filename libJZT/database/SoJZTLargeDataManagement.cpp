@@ -8,6 +8,7 @@
 #include <JZT/compressors/SoJpegDataCompressor.h>
 #include <JZT/readers/SoJZTReader.h>
 #include <JZT/readers/SoRetilingReader.h>
+#include <JZT/readers/SoVRJztFileBorderReader.h>
 #include <JZT/readers/SoVRJztFileReader.h>
 #include <JZT/readers/SoVolumeReader.h>
 #include <JZT/tiles/SoCpuBufferAsyncBasicProperty.h>
@@ -66,6 +67,7 @@ void SoJZTLargeDataManagement::init()
   SoVolumeReader::initClass();
   SoJZTReader::initClass();
   SoVRJztFileReader::initClass();
+  SoVRJztFileBorderReader::initClass();
   SoRetilingReader::initClass();
   SiFileManage::initPerfCounter();
 }
@@ -76,6 +78,7 @@ void SoJZTLargeDataManagement::finish()
   if (g_initCount == 0 || --g_initCount > 0)
     return;
   SoRetilingReader::exitClass();
+  SoVRJztFileBorderReader::exitClass();
   SoVRJztFileReader::exitClass();
   SoJZTReader::exitClass();
   SoVolumeReader::exitClass();

@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <functional>
 #include <cstring>
 #include <set>
 #include <string>
@@ -31,6 +32,10 @@ struct JztVolumeSpec
   bool withCompletion = false;
   double defaultValue = 0;
   std::string extraTags;          // appended inside VolumeInformation
+  int border = 0;                 // voxels shared by neighbouring stored tiles
+  // When set, the volume's values: a stored tile holds the field at its voxels' full-resolution
+  // positions (every 2^s-th voxel at s levels above the finest).
+  std::function<unsigned(const SbVec3i32&)> field;
 };
 
 inline std::string base64(const std::vector<unsigned char>& bytes)
@@ -62,9 +67,27 @@ inline std::vector<unsigned char> tileVoxels(const JztVolumeSpec& spec, int f)
 {
   const size_t voxels = size_t(spec.tile[0]) * spec.tile[1] * spec.tile[2];
   std::vector<unsigned char> bytes(voxels * size_t(spec.bytesPerVoxel));
+  SoJZTTopoOctree topo;
+  SbVec3i32 origin(0, 0, 0);
+  int shift = 0;
+  if (spec.field)
+  {
+    topo.init(spec.dim, spec.tile, spec.border);
+    const SoJZTTileID id = topo.getTileID(f);
+    origin = topo.getTileOrigin(id.getID());
+    shift = topo.getLevelMax() - topo.level(id);
+  }
   for (size_t v = 0; v < voxels; ++v)
   {
-    const unsigned value = spec.uniformTiles.count(f) ? 9u : unsigned(f * 131 + v * 7 + (v >> 5));
+    unsigned value = spec.uniformTiles.count(f) ? 9u : unsigned(f * 131 + v * 7 + (v >> 5));
+    if (spec.field)
+    {
+      const int x = int(v % size_t(spec.tile[0])), y = int((v / size_t(spec.tile[0])) % size_t(spec.tile[1])),
+                z = int(v / (size_t(spec.tile[0]) * size_t(spec.tile[1])));
+      value = spec.field(origin + SbVec3i32(x << shift, y << shift, z << shift));
+      if (spec.bytesPerVoxel == 2)
+        value /= 3; // stored as value * 3 below
+    }
     if (spec.bytesPerVoxel == 1)
       bytes[v] = static_cast<unsigned char>(value);
     else
@@ -87,7 +110,7 @@ inline void writeFile(const std::string& path, const std::string& content)
 inline std::string writeJztVolume(const std::string& dir, const JztVolumeSpec& spec)
 {
   SoJZTTopoOctree topo;
-  topo.init(spec.dim, spec.tile, 0);
+  topo.init(spec.dim, spec.tile, spec.border);
   const int numFiles = topo.getNumFileIDs();
   std::string data;
   std::vector<SoDataCompressInfo> table(static_cast<size_t>(numFiles));
@@ -147,6 +170,8 @@ inline std::string writeJztVolume(const std::string& dir, const JztVolumeSpec& s
             std::to_string(spec.tile[2]) + "</W></TileSize>\n";
   header += std::string("<DataType>") + (spec.bytesPerVoxel == 1 ? "byte" : "short") + "</DataType>\n";
   header += "<DataFilename>vol.dat</DataFilename>\n";
+  if (spec.border)
+    header += "<Border>" + std::to_string(spec.border) + "</Border>\n";
   header += std::string("<WordFormat>") + (spec.bigEndian ? "BigEndian" : "LittleEndian") + "</WordFormat>\n";
   header += "<DefaultValue>" + std::to_string(spec.defaultValue) + "</DefaultValue>\n";
   if (spec.compressed)

@@ -674,3 +674,79 @@ TEST_F(JztReader, RetilingKeepsUniformTilesUniformAndCombinesRanges)
   EXPECT_EQ(retiling->getTileMinMax(0), SbVec2d(DBL_MAX, -DBL_MAX));
 }
 } // namespace
+
+#include <JZT/readers/SoVRJztFileBorderReader.h>
+
+namespace
+{
+TEST_F(JztReader, BorderReaderPresentsABorderlessVolume)
+{
+  JztVolumeSpec spec;
+  spec.dim = SbVec3i32(100, 40, 20);
+  spec.border = 1;
+  spec.withMinMax = false;
+  spec.field = [](const SbVec3i32& p) { return unsigned(p[0] + p[1] + p[2]); };
+  const std::string header = qln::jzt::test::writeJztVolume(m_dir, spec);
+  SoRef<SoVRJztFileBorderReader> reader = new SoVRJztFileBorderReader;
+  ASSERT_EQ(reader->setFilename(header.c_str()), 0);
+  EXPECT_EQ(reader->getBorderFlag(), 0);
+  SbVec3i32 tile;
+  ASSERT_TRUE(reader->getTileSize(tile));
+  EXPECT_EQ(tile, SbVec3i32(16, 16, 16));
+
+  SoJZTTopoOctree borderless;
+  borderless.init(spec.dim, tile, 0);
+  for (auto method : {SoVRJztFileBorderReader::DECIMATION, SoVRJztFileBorderReader::AVERAGE})
+  {
+    reader->setBuildTileMethod(method);
+    for (int f = 0; f < borderless.getNumFileIDs(); ++f)
+    {
+      const SoJZTTileID id = borderless.getTileID(f);
+      const SbBox3i32 box = borderless.getTilePos(id);
+      const int s = borderless.getLevelMax() - borderless.level(id);
+      std::vector<unsigned char> out(16 * 16 * 16, 0);
+      reader->readTile(f, SbBox3i32(), out.data());
+      for (int k = 0; k < 16; ++k)
+        for (int j = 0; j < 16; ++j)
+          for (int i = 0; i < 16; ++i)
+          {
+            const SbVec3i32 pos(box.getMin()[0] + (i << s), box.getMin()[1] + (j << s), box.getMin()[2] + (k << s));
+            if (pos[0] >= spec.dim[0] || pos[1] >= spec.dim[1] || pos[2] >= spec.dim[2])
+              continue;
+            const int value = out[size_t(i) + 16 * (size_t(j) + 16 * size_t(k))];
+            const int expected = pos[0] + pos[1] + pos[2];
+            if (s == 0)
+              ASSERT_EQ(value, expected) << "tile " << f << " voxel " << i << "," << j << "," << k;
+            else // resampled from coarser stored tiles of the same field
+              ASSERT_LE(std::abs(value - expected), 3 * (2 << s) + 2)
+                << "method " << method << " tile " << f << " level step " << s << " voxel " << i << "," << j << "," << k;
+          }
+    }
+  }
+  // The buffer form holds the same finest tile.
+  const int finest = borderless.getFileID(borderless.getTileID(SbVec3i32(20, 20, 0), 0));
+  SoRef<SoBufferObject> buffer = reader->readTile(finest, SbBox3i32());
+  const std::vector<unsigned char> bytes = bytesOf(buffer, 4096);
+  ASSERT_EQ(bytes.size(), 4096u);
+  EXPECT_EQ(bytes[0], 16 + 16 + 0);
+}
+
+TEST_F(JztReader, BorderReaderOfABorderlessFileIsTheFileReader)
+{
+  JztVolumeSpec spec;
+  const std::string header = qln::jzt::test::writeJztVolume(m_dir, spec);
+  SoRef<SoVRJztFileBorderReader> reader = new SoVRJztFileBorderReader;
+  ASSERT_EQ(reader->setFilename(header.c_str()), 0);
+  for (int f = 0; f < 23; f += 4)
+  {
+    SoRef<SoBufferObject> direct = reader->readTile(f, SbBox3i32());
+    EXPECT_EQ(bytesOf(direct, 4096), qln::jzt::test::tileVoxels(spec, f)) << f;
+    std::vector<unsigned char> assembled(4096, 0);
+    reader->readTile(f, SbBox3i32(), assembled.data());
+    if (f >= 5) // finest-level tiles are copies of the stored ones
+      EXPECT_EQ(assembled, qln::jzt::test::tileVoxels(spec, f)) << f;
+  }
+  SoRef<SoVRJztFileBorderReader> missing = new SoVRJztFileBorderReader;
+  EXPECT_EQ(missing->setFilename((m_dir + "/absent.jzt").c_str()), SoVolumeReader::RD_FILE_NOT_FOUND_ERROR);
+}
+} // namespace
