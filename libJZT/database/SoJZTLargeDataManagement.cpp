@@ -15,6 +15,7 @@
 #include <JZT/tiles/SoCpuBufferBasicProperty.h>
 #include <JZT/tiles/SoCpuBufferBitSet.h>
 #include <JZT/tiles/SoCpuBufferCompressed.h>
+#include <JZT/tiles/SoCpuBufferFromVolumeReader.h>
 #include <JZT/tiles/SoCpuBufferUniform.h>
 
 #include <JZTP/readers/SiFileManage.h>
@@ -57,6 +58,7 @@ void SoJZTLargeDataManagement::init()
   SoCpuBufferBasicProperty::initClass();
   SoCpuBufferBitSet::initClass();
   SoCpuBufferCompressed::initClass();
+  SoCpuBufferFromVolumeReader::initClass();
   SoCpuBufferUniform::initClass();
   SoCpuBufferAsyncBasicProperty::initClass();
   SoDataCompressor::initClass();
@@ -89,6 +91,7 @@ void SoJZTLargeDataManagement::finish()
   SoDataCompressor::exitClass();
   SoCpuBufferAsyncBasicProperty::exitClass();
   SoCpuBufferUniform::exitClass();
+  SoCpuBufferFromVolumeReader::exitClass();
   SoCpuBufferCompressed::exitClass();
   SoCpuBufferBitSet::exitClass();
   SoCpuBufferBasicProperty::exitClass();

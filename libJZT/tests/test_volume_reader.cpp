@@ -1,4 +1,5 @@
 // The reader contract: file access, the extension registry, the defaults and sample conversion.
+#include <JZT/SoJZTTopoOctree.h>
 #include <JZT/readers/SoVolumeReader.h>
 
 #include "JztTestUtils.h"
@@ -63,6 +64,7 @@ public:
   using SoVolumeReader::readTile;
   void getSubSlice(const SbBox2i32& box, int slice, void* data) override
   {
+    ++subSliceReads;
     auto* out = static_cast<unsigned char*>(data);
     for (int y = box.getMin()[1]; y <= box.getMax()[1]; ++y)
       for (int x = box.getMin()[0]; x <= box.getMax()[0]; ++x)
@@ -75,6 +77,7 @@ public:
   SbVec2d getTileMinMax(int) const override { return tileRange; }
 
   int tileReads = 0;
+  int subSliceReads = 0;
 };
 SO_FIELDCONTAINER_SOURCE(RawReader);
 
@@ -380,5 +383,61 @@ TEST_F(VolumeReader, SampleConversionTable)
   const auto* floats = static_cast<const float*>(target->map(SoBufferObject::READ_ONLY));
   EXPECT_EQ(floats[3], 255.f);
   target->unmap();
+}
+} // namespace
+
+#include <JZT/tiles/SoCpuBufferFromVolumeReader.h>
+
+namespace
+{
+TEST_F(VolumeReader, DataSetBuildsTilesFromSubSlices)
+{
+  RawReader* reader = new RawReader;
+  SoDataSet dataSet;
+  dataSet.setReader(reader);
+  dataSet.setTileDimension(SbVec3i32(2, 2, 2));
+  SoJZTTopoOctree topo;
+  topo.init(SbVec3i32(4, 3, 2), SbVec3i32(2, 2, 2), 0);
+  SoRef<SoCpuBufferObject> buffer = new SoCpuBufferObject;
+  // The tile at (2, 2, 0): x 2..3, y 2 only, z 0..1; y 3 lies beyond the volume.
+  dataSet.buildTile(topo.getTileID(SbVec3i32(2, 2, 0), 0), buffer);
+  ASSERT_EQ(buffer->getSize(), 8u);
+  const auto* voxels = static_cast<const unsigned char*>(buffer->map(SoBufferObject::READ_ONLY));
+  EXPECT_EQ(std::vector<unsigned char>(voxels, voxels + 8), (std::vector<unsigned char>{22, 23, 0, 0, 122, 123, 0, 0}));
+  buffer->unmap();
+  // The root: every second voxel along x and y of slice 0.
+  dataSet.buildTile(SoJZTTileID(0), buffer);
+  voxels = static_cast<const unsigned char*>(buffer->map(SoBufferObject::READ_ONLY));
+  EXPECT_EQ(std::vector<unsigned char>(voxels, voxels + 4), (std::vector<unsigned char>{0, 2, 20, 22}));
+  buffer->unmap();
+}
+
+TEST_F(VolumeReader, ReaderBackedBufferBuildsItsTileOnce)
+{
+  RawReader* reader = new RawReader;
+  SoDataSet dataSet;
+  dataSet.setReader(reader);
+  dataSet.setTileDimension(SbVec3i32(2, 2, 2));
+  SoJZTTopoOctree topo;
+  topo.init(SbVec3i32(4, 3, 2), SbVec3i32(2, 2, 2), 0);
+  const SoJZTTileID tile = topo.getTileID(SbVec3i32(0, 0, 0), 0);
+  SoRef<SoCpuBufferFromVolumeReader> lazy = new SoCpuBufferFromVolumeReader(&dataSet, tile);
+  lazy->setSize(8);
+  EXPECT_EQ(lazy->getRealSize(), 8u);
+  double min, max;
+  EXPECT_FALSE(lazy->getMinMax(min, max));
+  EXPECT_EQ(reader->subSliceReads, 0); // nothing read before the first mapping
+  const auto* first = static_cast<const unsigned char*>(lazy->map(SoBufferObject::READ_ONLY));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first[3], 11);
+  EXPECT_EQ(first[7], 111);
+  lazy->unmap();
+  const int reads = reader->subSliceReads;
+  EXPECT_GT(reads, 0);
+  lazy->map(SoBufferObject::READ_ONLY);
+  lazy->unmap();
+  lazy->prefetchBuffer();
+  EXPECT_EQ(reader->subSliceReads, reads); // kept, not read again
+  EXPECT_TRUE(SoCpuBufferFromVolumeReader::getClassTypeId().isDerivedFrom(SoCpuBufferObject::getClassTypeId()));
 }
 } // namespace
