@@ -750,3 +750,48 @@ TEST_F(JztReader, BorderReaderOfABorderlessFileIsTheFileReader)
   EXPECT_EQ(missing->setFilename((m_dir + "/absent.jzt").c_str()), SoVolumeReader::RD_FILE_NOT_FOUND_ERROR);
 }
 } // namespace
+
+namespace
+{
+TEST_F(JztReader, OlderIndexedLayoutDecodesUnderEveryPolicy)
+{
+  // Plain data first, then rewritten as zlib streams padded to 512 with a ".idx" index.
+  JztVolumeSpec spec;
+  spec.withMinMax = false;
+  spec.extraTags = "<Compression>1</Compression>";
+  const std::string header = qln::jzt::test::writeJztVolume(m_dir, spec);
+  std::string data;
+  std::vector<uint32_t> index;
+  for (int f = 0; f < 23; ++f)
+  {
+    const std::vector<unsigned char> voxels = qln::jzt::test::tileVoxels(spec, f);
+    std::vector<unsigned char> stream(compressBound(voxels.size()));
+    uLongf length = stream.size();
+    compress2(stream.data(), &length, voxels.data(), voxels.size(), 3);
+    data.append(reinterpret_cast<const char*>(stream.data()), length);
+    data.append((512 - data.size() % 512) % 512, '\0');
+    index.push_back(uint32_t(data.size() / 512));
+  }
+  qln::jzt::test::writeFile(m_dir + "/vol.dat", data);
+  qln::jzt::test::writeFile(m_dir + "/vol.dat.idx",
+                            std::string(reinterpret_cast<const char*>(index.data()), index.size() * 4));
+  ErrorCapture errors;
+  for (auto policy : {SoJZTResourceParameters::NONE, SoJZTResourceParameters::ALL})
+  {
+    SoRef<SoJZTReader> reader = open(header);
+    reader->setTileCachePolicy(policy);
+    for (int f = 0; f < 23; ++f)
+    {
+      SoRef<SoBufferObject> tile = reader->readTile(f, SbBox3i32());
+      EXPECT_EQ(bytesOf(tile, 4096), qln::jzt::test::tileVoxels(spec, f)) << policy << " " << f;
+    }
+  }
+  EXPECT_TRUE(errors.posts.empty());
+  // An index one entry short.
+  qln::jzt::test::writeFile(m_dir + "/vol.dat.idx",
+                            std::string(reinterpret_cast<const char*>(index.data()), (index.size() - 1) * 4));
+  SoRef<SoJZTReader> reader = open(header);
+  EXPECT_EQ(reader->readTile(22, SbBox3i32()), nullptr);
+  EXPECT_TRUE(errors.has("SoJZTReader::oldGetOffsetAndSize", "SoJZTReader: out of bound index request 22"));
+}
+} // namespace

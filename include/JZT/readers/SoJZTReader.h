@@ -199,6 +199,8 @@ private:
   Descriptor* getDescriptor();
   // Stored place of a tile, checked against the data file; false (posted) when invalid.
   bool getOffsetAndSize(Descriptor& descriptor, int fileId, int64_t& offset, int64_t& size);
+  // Place of a tile of the older layout, from the ".idx" file; false (posted) when invalid.
+  bool oldGetOffsetAndSize(int fileId, int64_t& offset, int64_t& size);
   bool readTileMinMax(TiXmlElement* element);
   SbString resolveName(const char* name, bool mustExist) const;
   // Bytes of a tile as delivered: the tile size (rounded to powers of two when forced) x datum.
@@ -223,6 +225,8 @@ private:
   std::vector<SoDataCompressInfo> m_compressInfos;
   bool m_compressInfosLoaded = false;
   std::vector<unsigned char> m_hole;
+  std::vector<uint32_t> m_compressionIndexArray;
+  bool m_compressionIndexLoaded = false;
   std::vector<std::unique_ptr<Descriptor>> m_descriptors;
   int m_numFileIds = 0;
   int64_t m_dataFileSize = 0;

@@ -17,6 +17,7 @@
 #include <Quillon/SoDebugError.h>
 #include <Quillon/SoLists.h>
 #include <Quillon/SoPreferences.h>
+#include <Quillon/SoZlib.h>
 #include <Quillon/algorithms/SoConversion.h>
 
 #include <tinyxml.h>
@@ -741,6 +742,8 @@ bool SoJZTReader::needsDecodedTiles()
   // Swapped or CRC-checked compressed tiles are decoded at once, so that every policy delivers
   // the same checked voxels.
   const bool swap = m_littleEndian != (SiFileManage::getMachineWordFormat() == 1);
+  if (m_compression != 0)
+    return true; // the older layout is only decoded by the byte-pointer read
   return !m_compressType.isBad() && (m_useCrc32 || (swap && getNumBytesPerDatum() > 1));
 }
 
@@ -898,9 +901,12 @@ SbBool SoJZTReader::readTile(int fileId, unsigned char*& buffer, const SbBox3i32
   Descriptor* descriptor = getDescriptor();
   if (!descriptor)
     return FALSE;
-  const bool compressed = !m_compressType.isBad() && descriptor->compressor;
+  const bool older = m_compression != 0;
+  const bool compressed = !older && !m_compressType.isBad() && descriptor->compressor;
   int64_t offset = int64_t(fileId) * int64_t(length);
   int64_t stored = int64_t(length);
+  if (older && !oldGetOffsetAndSize(fileId, offset, stored))
+    return FALSE;
   if (compressed && !getOffsetAndSize(*descriptor, fileId, offset, stored))
     return FALSE;
   if (tileIsNeverWritten(*descriptor, fileId))
@@ -910,7 +916,7 @@ SbBool SoJZTReader::readTile(int fileId, unsigned char*& buffer, const SbBox3i32
   }
   if (getSpecificOffset(true) != 0 && !isSpecificHeaderRead())
     readSpecificHeader(descriptor->file);
-  if (m_bIsBitSetDataSet && !compressed)
+  if (m_bIsBitSetDataSet && !compressed && !older)
   {
     offset /= 8;
     stored /= 8;
@@ -921,7 +927,22 @@ SbBool SoJZTReader::readTile(int fileId, unsigned char*& buffer, const SbBox3i32
     return FALSE;
   }
   SiFileManage::seekFile(descriptor->file, offset, SEEK_SET);
-  if (compressed)
+  if (older)
+  {
+    // The stored bytes are one zlib stream of the tile (the core's memory-buffer decompression).
+    std::vector<unsigned char> packed(static_cast<size_t>(stored));
+    SoZlib* zlib = SoZlib::instance();
+    uLongf produced = length;
+    const bool ok = zlib && SiFileManage::readFile(descriptor->file, packed.data(), packed.size()) == stored &&
+                    zlib->m_z_uncompress(buffer, &produced, packed.data(), packed.size()) == 0 && produced == length;
+    SoZlib::finish();
+    if (!ok)
+    {
+      SoDebugError::post(source, "Tile %d: decompression failed", fileId);
+      return FALSE;
+    }
+  }
+  else if (compressed)
   {
     SbBox3f extent;
     SoDataSet::DataType type = m_datum.front().type;
@@ -1236,4 +1257,34 @@ bool SoJZTReader::getFakeDataGeom(int fileId, unsigned char*& buffer, const SbBo
           out[written++] = float(z + ((corner & 4) ? q : 0)) * voxel[2] + start[2];
         }
   return true;
+}
+
+bool SoJZTReader::oldGetOffsetAndSize(int fileId, int64_t& offset, int64_t& size)
+{
+  {
+    SbThreadAutoLock lock(m_jztFileMutex.get());
+    if (!m_compressionIndexLoaded)
+    {
+      m_compressionIndexLoaded = true;
+      const SbString indexName = m_alternateFileName + ".idx";
+      if (void* file = SiFileManage::openFile(indexName, "r"))
+      {
+        m_compressionIndexArray.resize(static_cast<size_t>(SiFileManage::getFileSize(file)) / 4);
+        if (!m_compressionIndexArray.empty() &&
+            SiFileManage::readFile(file, m_compressionIndexArray.data(), m_compressionIndexArray.size() * 4) !=
+              int64_t(m_compressionIndexArray.size() * 4))
+          m_compressionIndexArray.clear();
+        SiFileManage::closeFile(file);
+      }
+    }
+  }
+  offset = size = 0;
+  if (fileId < 0 || static_cast<size_t>(fileId) >= m_compressionIndexArray.size())
+  {
+    SoDebugError::post("SoJZTReader::oldGetOffsetAndSize", "SoJZTReader: out of bound index request %d", fileId);
+    return false;
+  }
+  offset = fileId == 0 ? 0 : int64_t(m_compressionIndexArray[size_t(fileId) - 1]) * 512;
+  size = int64_t(m_compressionIndexArray[size_t(fileId)]) * 512 - offset;
+  return size > 0;
 }
