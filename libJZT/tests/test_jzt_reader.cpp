@@ -164,7 +164,9 @@ TEST_F(JztReader, MalformedHeadersGiveTheirCodes)
     EXPECT_EQ(reader->getLastError(), c.code) << c.name;
     EXPECT_EQ(reader->getBorderFlag(), -1) << c.name;
     if (c.message)
+    {
       EXPECT_TRUE(errors.has("SoJZTReader::readXmlHeader", c.message)) << c.name;
+    }
   }
   // A missing header file.
   SoRef<SoJZTReader> missing = new SoJZTReader;
@@ -231,7 +233,9 @@ TEST_P(JztReaderPolicies, EveryPolicyGivesTheSameVoxels)
         }
       EXPECT_EQ(bytesOf(tile, tileBytes), expected) << c.name << " policy " << policy << " tile " << f;
       if (f == 5 || f == 7)
+      {
         EXPECT_TRUE(tile->isOfType(SoCpuBufferUniform::getClassTypeId()));
+      }
     }
   }
   EXPECT_TRUE(errors.posts.empty()) << errors.posts.front().message;
@@ -354,6 +358,9 @@ TEST_F(JztReader, EightThreadsReadTheSameBytesAsOne)
     serial.push_back(bytesOf(tile, 8192));
   }
   std::atomic<int> mismatches{0};
+  // A fresh reader: the first reads also race for the header.
+  reader = open(header);
+  reader->setTileCachePolicy(SoJZTResourceParameters::NONE);
   auto work = std::async(std::launch::async, [&] {
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
@@ -744,7 +751,9 @@ TEST_F(JztReader, BorderReaderOfABorderlessFileIsTheFileReader)
     std::vector<unsigned char> assembled(4096, 0);
     reader->readTile(f, SbBox3i32(), assembled.data());
     if (f >= 5) // finest-level tiles are copies of the stored ones
+    {
       EXPECT_EQ(assembled, qln::jzt::test::tileVoxels(spec, f)) << f;
+    }
   }
   SoRef<SoVRJztFileBorderReader> missing = new SoVRJztFileBorderReader;
   EXPECT_EQ(missing->setFilename((m_dir + "/absent.jzt").c_str()), SoVolumeReader::RD_FILE_NOT_FOUND_ERROR);

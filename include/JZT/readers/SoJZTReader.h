@@ -16,6 +16,7 @@
 #include <JZT/nodes/SoJZTResourceParameters.h>
 #include <JZT/readers/SoVolumeReader.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -162,7 +163,7 @@ protected:
 
   int m_lastError = 0;
   int m_makeFakeData = 0;
-  int m_levelMax = -1;
+  std::atomic<int> m_levelMax{-1};
   SbVec3i32 m_tileSize{0, 0, 0};
   int m_border = 0;
   double m_defaultValue = 0.;
@@ -187,7 +188,7 @@ protected:
   bool m_hasAlternateFile = false;
   bool m_bIsBitSetDataSet = false;
   bool m_forcePow2TileDim = false;
-  SoJZTResourceParameters::TileCachePolicy m_tileCachePolicy = SoJZTResourceParameters::ALL;
+  std::atomic<SoJZTResourceParameters::TileCachePolicy> m_tileCachePolicy{SoJZTResourceParameters::ALL};
   static DebugBorderMode s_debugBorders;
   bool m_fakeDataNoise = false;
   unsigned m_fakeDataNumOctaves = 1;
@@ -220,6 +221,9 @@ private:
   int fakeLevelMax();
 
   std::unique_ptr<SbThreadMutex> m_jztFileMutex;
+  // Serialises the header read; m_headerReady publishes its success to every thread.
+  std::unique_ptr<SbThreadMutex> m_headerMutex;
+  std::atomic<bool> m_headerReady{false};
   std::unique_ptr<TiXmlDocument> m_xmlDoc;
   TiXmlElement* m_xmlRoot = nullptr;
   std::vector<SoDataCompressInfo> m_compressInfos;

@@ -194,7 +194,8 @@ void SoJZTReader::exitClass()
 SoJZTReader::SoJZTReader()
   : m_size(SbVec3f(-1, -1, -1), SbVec3f(1, 1, 1)),
     m_undefValue(std::numeric_limits<double>::quiet_NaN()),
-    m_jztFileMutex(std::make_unique<SbThreadMutex>())
+    m_jztFileMutex(std::make_unique<SbThreadMutex>()),
+    m_headerMutex(std::make_unique<SbThreadMutex>())
 {
   SO_FIELDCONTAINER_CONSTRUCTOR(SoJZTReader);
   m_dataConverted = TRUE;
@@ -212,6 +213,7 @@ SoJZTReader::~SoJZTReader()
 int SoJZTReader::setFilename(const SbString& filename)
 {
   closeAllHandles();
+  m_headerReady = false;
   return SoVolumeReader::setFilename(filename);
 }
 
@@ -234,8 +236,13 @@ SbString SoJZTReader::resolveName(const char* name, bool mustExist) const
 
 bool SoJZTReader::ensureHeader()
 {
+  if (m_headerReady.load(std::memory_order_acquire))
+    return true;
+  SbThreadAutoLock lock(m_headerMutex.get());
   int error = 0;
-  return readXmlHeader(error);
+  const bool read = readXmlHeader(error);
+  m_headerReady.store(read, std::memory_order_release);
+  return read;
 }
 
 bool SoJZTReader::readXmlHeader(int& errorCode)
@@ -409,6 +416,9 @@ bool SoJZTReader::readXmlHeader(int& errorCode)
     m_littleEndian = SiFileManage::getMachineWordFormat() == 1;
   m_bIsBitSetDataSet = intChild(root, "BitSet", 0) != 0;
 
+  // Cached before the header is published, so that reading threads never fill it.
+  m_bytesPerVoxel = 0;
+  SoVolumeReader::getNumBytesPerDatum();
   if (const int hook = handleHeader(root))
     return fail(hook);
 
@@ -575,7 +585,8 @@ int SoJZTReader::getNumFileIds()
 
 int SoJZTReader::getNumBytesPerDatum()
 {
-  ensureHeader();
+  if (ensureHeader())
+    return m_bytesPerVoxel;
   return SoVolumeReader::getNumBytesPerDatum();
 }
 
@@ -638,6 +649,7 @@ void SoJZTReader::restoreAllHandles()
     return;
   m_headerDirty = false;
   m_headerRead = FALSE;
+  m_headerReady = false;
   ensureHeader();
 }
 
@@ -763,11 +775,10 @@ SoBufferObject* SoJZTReader::readTile(int fileId, const SbBox3i32& tilePosition)
     return nullptr;
   getNumBytesPerDatum();
   const size_t size = tileBytes(m_forcePow2TileDim);
-  if (m_tileCachePolicy != SoJZTResourceParameters::NONE && m_bIsBitSetDataSet)
+  if (m_bIsBitSetDataSet && m_tileCachePolicy.exchange(SoJZTResourceParameters::NONE) != SoJZTResourceParameters::NONE)
   {
     SoDebugError::postInfo(source, "Bitset DataSets only supported with tileCachePolicy set to NONE.\n");
     SoDebugError::postInfo(source, "tileCachePolicy forced to NONE\n");
-    m_tileCachePolicy = SoJZTResourceParameters::NONE;
   }
   if (m_makeFakeData)
   {
@@ -791,8 +802,9 @@ SoBufferObject* SoJZTReader::readTile(int fileId, const SbBox3i32& tilePosition)
 
   const bool lowResolution = !tilePosition.isEmpty() &&
                              int64_t(tilePosition.getMax()[0]) - tilePosition.getMin()[0] + 1 > m_tileSize[0];
-  const bool cached = m_tileCachePolicy == SoJZTResourceParameters::ALL ||
-                      (m_tileCachePolicy == SoJZTResourceParameters::LOWRES_ONLY && lowResolution) ||
+  const SoJZTResourceParameters::TileCachePolicy policy = m_tileCachePolicy;
+  const bool cached = policy == SoJZTResourceParameters::ALL ||
+                      (policy == SoJZTResourceParameters::LOWRES_ONLY && lowResolution) ||
                       (!m_bIsBitSetDataSet && needsDecodedTiles());
   if (cached)
   {
@@ -1097,8 +1109,8 @@ SbBox3i32 SoJZTReader::fakeTileBox(int fileId, const SbBox3i32& tileBox)
 
 int SoJZTReader::fakeLevelMax()
 {
-  if (m_levelMax >= 0)
-    return m_levelMax;
+  if (const int known = m_levelMax.load(); known >= 0)
+    return known;
   const int largest = std::max({m_dim[0], m_dim[1], m_dim[2]});
   const int64_t step = std::max(1, m_tileSize[0] - m_border);
   int level = 0;
