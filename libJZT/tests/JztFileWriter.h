@@ -33,6 +33,7 @@ struct JztVolumeSpec
   double defaultValue = 0;
   std::string extraTags;          // appended inside VolumeInformation
   int border = 0;                 // voxels shared by neighbouring stored tiles
+  bool bitSet = false;            // one bit per voxel, packed most significant bit first
   // When set, the volume's values: a stored tile holds the field at its voxels' full-resolution
   // positions (every 2^s-th voxel at s levels above the finest).
   std::function<unsigned(const SbVec3i32&)> field;
@@ -88,7 +89,9 @@ inline std::vector<unsigned char> tileVoxels(const JztVolumeSpec& spec, int f)
       if (spec.bytesPerVoxel == 2)
         value /= 3; // stored as value * 3 below
     }
-    if (spec.bytesPerVoxel == 1)
+    if (spec.bitSet)
+      bytes[v] = static_cast<unsigned char>((value >> 3) & 1);
+    else if (spec.bytesPerVoxel == 1)
       bytes[v] = static_cast<unsigned char>(value);
     else
     {
@@ -136,6 +139,14 @@ inline std::string writeJztVolume(const std::string& dir, const JztVolumeSpec& s
     }
     minMax.push_back(lo);
     minMax.push_back(hi);
+    if (spec.bitSet)
+    {
+      std::vector<unsigned char> packed(voxels.size() / 8, 0);
+      for (size_t v = 0; v < voxels.size(); ++v)
+        if (voxels[v])
+          packed[v / 8] = static_cast<unsigned char>(packed[v / 8] | (0x80 >> (v % 8)));
+      voxels = packed;
+    }
     if (spec.bigEndian && spec.bytesPerVoxel == 2)
       for (size_t v = 0; v + 1 < voxels.size(); v += 2)
         std::swap(voxels[v], voxels[v + 1]);
@@ -170,6 +181,8 @@ inline std::string writeJztVolume(const std::string& dir, const JztVolumeSpec& s
             std::to_string(spec.tile[2]) + "</W></TileSize>\n";
   header += std::string("<DataType>") + (spec.bytesPerVoxel == 1 ? "byte" : "short") + "</DataType>\n";
   header += "<DataFilename>vol.dat</DataFilename>\n";
+  if (spec.bitSet)
+    header += "<BitSet>1</BitSet>\n";
   if (spec.border)
     header += "<Border>" + std::to_string(spec.border) + "</Border>\n";
   header += std::string("<WordFormat>") + (spec.bigEndian ? "BigEndian" : "LittleEndian") + "</WordFormat>\n";

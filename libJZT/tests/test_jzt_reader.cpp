@@ -804,3 +804,37 @@ TEST_F(JztReader, OlderIndexedLayoutDecodesUnderEveryPolicy)
   EXPECT_TRUE(errors.has("SoJZTReader::oldGetOffsetAndSize", "SoJZTReader: out of bound index request 22"));
 }
 } // namespace
+
+#include <JZT/tiles/SoCpuBufferBitSet.h>
+
+namespace
+{
+TEST_F(JztReader, BitSetVolumesReadAsBitSetTiles)
+{
+  for (bool compressed : {false, true})
+  {
+    JztVolumeSpec spec;
+    spec.bitSet = true;
+    spec.compressed = compressed;
+    const std::string header = qln::jzt::test::writeJztVolume(m_dir, spec);
+    SoRef<SoJZTReader> reader = open(header);
+    ErrorCapture errors;
+    int bitSets = 0;
+    for (int f = 0; f < 23; ++f)
+    {
+      SoRef<SoBufferObject> tile = reader->readTile(f, SbBox3i32());
+      ASSERT_NE(tile.ptr(), nullptr) << f;
+      if (tile->isOfType(SoCpuBufferBitSet::getClassTypeId()))
+      {
+        ++bitSets;
+        EXPECT_EQ(static_cast<SoCpuBufferBitSet*>(tile.ptr())->getBitSetData()->getSize(), 4096u / 8);
+      }
+      EXPECT_EQ(bytesOf(tile, 4096), qln::jzt::test::tileVoxels(spec, f)) << "compressed " << compressed << " tile " << f;
+    }
+    EXPECT_GT(bitSets, 0);
+    EXPECT_EQ(reader->getTileCachePolicy(), SoJZTResourceParameters::NONE);
+    EXPECT_TRUE(errors.has("SoJZTReader::readTile", "tileCachePolicy forced to NONE\n"));
+    EXPECT_EQ(errors.posts.size(), 2u); // once per reader
+  }
+}
+} // namespace
