@@ -18,7 +18,7 @@
 
 namespace qln::jzt::test {
 
-struct JztVolumeSpec
+struct JztVolumeLayout
 {
   SbVec3i32 dim{40, 36, 20};
   SbVec3i32 tile{16, 16, 16};
@@ -64,34 +64,34 @@ inline std::string base64(const std::vector<unsigned char>& bytes)
 }
 
 // The voxels of tile f as the reader must deliver them (machine byte order).
-inline std::vector<unsigned char> tileVoxels(const JztVolumeSpec& spec, int f)
+inline std::vector<unsigned char> tileVoxels(const JztVolumeLayout& layout, int f)
 {
-  const size_t voxels = size_t(spec.tile[0]) * spec.tile[1] * spec.tile[2];
-  std::vector<unsigned char> bytes(voxels * size_t(spec.bytesPerVoxel));
+  const size_t voxels = size_t(layout.tile[0]) * layout.tile[1] * layout.tile[2];
+  std::vector<unsigned char> bytes(voxels * size_t(layout.bytesPerVoxel));
   SoJZTTopoOctree topo;
   SbVec3i32 origin(0, 0, 0);
   int shift = 0;
-  if (spec.field)
+  if (layout.field)
   {
-    topo.init(spec.dim, spec.tile, spec.border);
+    topo.init(layout.dim, layout.tile, layout.border);
     const SoJZTTileID id = topo.getTileID(f);
     origin = topo.getTileOrigin(id.getID());
     shift = topo.getLevelMax() - topo.level(id);
   }
   for (size_t v = 0; v < voxels; ++v)
   {
-    unsigned value = spec.uniformTiles.count(f) ? 9u : unsigned(f * 131 + v * 7 + (v >> 5));
-    if (spec.field)
+    unsigned value = layout.uniformTiles.count(f) ? 9u : unsigned(f * 131 + v * 7 + (v >> 5));
+    if (layout.field)
     {
-      const int x = int(v % size_t(spec.tile[0])), y = int((v / size_t(spec.tile[0])) % size_t(spec.tile[1])),
-                z = int(v / (size_t(spec.tile[0]) * size_t(spec.tile[1])));
-      value = spec.field(origin + SbVec3i32(x << shift, y << shift, z << shift));
-      if (spec.bytesPerVoxel == 2)
+      const int x = int(v % size_t(layout.tile[0])), y = int((v / size_t(layout.tile[0])) % size_t(layout.tile[1])),
+                z = int(v / (size_t(layout.tile[0]) * size_t(layout.tile[1])));
+      value = layout.field(origin + SbVec3i32(x << shift, y << shift, z << shift));
+      if (layout.bytesPerVoxel == 2)
         value /= 3; // stored as value * 3 below
     }
-    if (spec.bitSet)
+    if (layout.bitSet)
       bytes[v] = static_cast<unsigned char>((value >> 3) & 1);
-    else if (spec.bytesPerVoxel == 1)
+    else if (layout.bytesPerVoxel == 1)
       bytes[v] = static_cast<unsigned char>(value);
     else
     {
@@ -110,25 +110,25 @@ inline void writeFile(const std::string& path, const std::string& content)
 }
 
 // Writes "<dir>/vol.xml" (+ data and completion files); returns the header path.
-inline std::string writeJztVolume(const std::string& dir, const JztVolumeSpec& spec)
+inline std::string writeJztVolume(const std::string& dir, const JztVolumeLayout& layout)
 {
   SoJZTTopoOctree topo;
-  topo.init(spec.dim, spec.tile, spec.border);
+  topo.init(layout.dim, layout.tile, layout.border);
   const int numFiles = topo.getNumFileIDs();
   std::string data;
   std::vector<SoDataCompressInfo> table(static_cast<size_t>(numFiles));
   const size_t tableRegion = SoDataCompressInfo::getTableRegionSize(size_t(numFiles));
-  if (spec.compressed)
+  if (layout.compressed)
     data.assign(tableRegion, '\0');
   std::vector<double> minMax;
   for (int f = 0; f < numFiles; ++f)
   {
-    std::vector<unsigned char> voxels = tileVoxels(spec, f);
+    std::vector<unsigned char> voxels = tileVoxels(layout, f);
     double lo = 1e300, hi = -1e300;
-    for (size_t v = 0; v < voxels.size() / size_t(spec.bytesPerVoxel); ++v)
+    for (size_t v = 0; v < voxels.size() / size_t(layout.bytesPerVoxel); ++v)
     {
       double value = voxels[v];
-      if (spec.bytesPerVoxel == 2)
+      if (layout.bytesPerVoxel == 2)
       {
         uint16_t s;
         std::memcpy(&s, &voxels[2 * v], 2);
@@ -139,7 +139,7 @@ inline std::string writeJztVolume(const std::string& dir, const JztVolumeSpec& s
     }
     minMax.push_back(lo);
     minMax.push_back(hi);
-    if (spec.bitSet)
+    if (layout.bitSet)
     {
       std::vector<unsigned char> packed(voxels.size() / 8, 0);
       for (size_t v = 0; v < voxels.size(); ++v)
@@ -147,10 +147,10 @@ inline std::string writeJztVolume(const std::string& dir, const JztVolumeSpec& s
           packed[v / 8] = static_cast<unsigned char>(packed[v / 8] | (0x80 >> (v % 8)));
       voxels = packed;
     }
-    if (spec.bigEndian && spec.bytesPerVoxel == 2)
+    if (layout.bigEndian && layout.bytesPerVoxel == 2)
       for (size_t v = 0; v + 1 < voxels.size(); v += 2)
         std::swap(voxels[v], voxels[v + 1]);
-    if (!spec.compressed)
+    if (!layout.compressed)
     {
       data.append(reinterpret_cast<const char*>(voxels.data()), voxels.size());
       continue;
@@ -161,11 +161,11 @@ inline std::string writeJztVolume(const std::string& dir, const JztVolumeSpec& s
     const size_t padded = (length + 511) / 512 * 512;
     table[size_t(f)].setFileIDOffset(int64_t(data.size()));
     table[size_t(f)].setCompressedSize(int64_t(padded));
-    table[size_t(f)].setCrc32(spec.withCrc ? int64_t(crc32(crc32(0, nullptr, 0), voxels.data(), uInt(voxels.size()))) : -1);
+    table[size_t(f)].setCrc32(layout.withCrc ? int64_t(crc32(crc32(0, nullptr, 0), voxels.data(), uInt(voxels.size()))) : -1);
     data.append(reinterpret_cast<const char*>(stream.data()), length);
     data.append(padded - length, '\0');
   }
-  if (spec.compressed)
+  if (layout.compressed)
     for (int f = 0; f < numFiles; ++f)
     {
       const int64_t fields[3] = {table[size_t(f)].getFileIDOffset(), table[size_t(f)].getCompressedSize(),
@@ -175,22 +175,22 @@ inline std::string writeJztVolume(const std::string& dir, const JztVolumeSpec& s
   writeFile(dir + "/vol.dat", data);
 
   std::string header = "<?xml version=\"1.0\"?>\n<VolumeInformation>\n";
-  header += "<Size><U>" + std::to_string(spec.dim[0]) + "</U><V>" + std::to_string(spec.dim[1]) + "</V><W>" +
-            std::to_string(spec.dim[2]) + "</W></Size>\n";
-  header += "<TileSize><U>" + std::to_string(spec.tile[0]) + "</U><V>" + std::to_string(spec.tile[1]) + "</V><W>" +
-            std::to_string(spec.tile[2]) + "</W></TileSize>\n";
-  header += std::string("<DataType>") + (spec.bytesPerVoxel == 1 ? "byte" : "short") + "</DataType>\n";
+  header += "<Size><U>" + std::to_string(layout.dim[0]) + "</U><V>" + std::to_string(layout.dim[1]) + "</V><W>" +
+            std::to_string(layout.dim[2]) + "</W></Size>\n";
+  header += "<TileSize><U>" + std::to_string(layout.tile[0]) + "</U><V>" + std::to_string(layout.tile[1]) + "</V><W>" +
+            std::to_string(layout.tile[2]) + "</W></TileSize>\n";
+  header += std::string("<DataType>") + (layout.bytesPerVoxel == 1 ? "byte" : "short") + "</DataType>\n";
   header += "<DataFilename>vol.dat</DataFilename>\n";
-  if (spec.bitSet)
+  if (layout.bitSet)
     header += "<BitSet>1</BitSet>\n";
-  if (spec.border)
-    header += "<Border>" + std::to_string(spec.border) + "</Border>\n";
-  header += std::string("<WordFormat>") + (spec.bigEndian ? "BigEndian" : "LittleEndian") + "</WordFormat>\n";
-  header += "<DefaultValue>" + std::to_string(spec.defaultValue) + "</DefaultValue>\n";
-  if (spec.compressed)
+  if (layout.border)
+    header += "<Border>" + std::to_string(layout.border) + "</Border>\n";
+  header += std::string("<WordFormat>") + (layout.bigEndian ? "BigEndian" : "LittleEndian") + "</WordFormat>\n";
+  header += "<DefaultValue>" + std::to_string(layout.defaultValue) + "</DefaultValue>\n";
+  if (layout.compressed)
     header += "<TileCompression><Compressor>GzipDataCompressor</Compressor><Level>3</Level><NumTileInfos>" +
               std::to_string(numFiles) + "</NumTileInfos></TileCompression>\n";
-  if (spec.withMinMax)
+  if (layout.withMinMax)
   {
     const auto* raw = reinterpret_cast<const unsigned char*>(minMax.data());
     std::vector<unsigned char> plain(raw, raw + minMax.size() * sizeof(double));
@@ -201,16 +201,16 @@ inline std::string writeJztVolume(const std::string& dir, const JztVolumeSpec& s
     header += "<TileMinMax UncompressedSize=\"" + std::to_string(plain.size()) + "\">" + base64(stream) +
               "</TileMinMax>\n";
   }
-  if (spec.withCompletion)
+  if (layout.withCompletion)
   {
     header += "<CompletionFilename>vol.done</CompletionFilename>\n";
     std::string bits(size_t((numFiles + 255) / 256 * 256), '\0');
     for (int f = 0; f < numFiles; ++f)
-      if (!spec.unwrittenTiles.count(f))
+      if (!layout.unwrittenTiles.count(f))
         bits[size_t(f / 8)] = static_cast<char>(bits[size_t(f / 8)] | (1 << (f % 8)));
     writeFile(dir + "/vol.done", bits);
   }
-  header += spec.extraTags;
+  header += layout.extraTags;
   header += "</VolumeInformation>\n";
   writeFile(dir + "/vol.xml", header);
   return dir + "/vol.xml";

@@ -18,7 +18,7 @@
 #include <thread>
 
 using qln::jzt::test::ErrorCapture;
-using qln::jzt::test::JztVolumeSpec;
+using qln::jzt::test::JztVolumeLayout;
 
 namespace
 {
@@ -69,7 +69,7 @@ protected:
 TEST_F(JztReader, HeaderQueries)
 {
   // A small volume whose header then announces another size: only the header matters here.
-  const std::string header = qln::jzt::test::writeJztVolume(m_dir, JztVolumeSpec{});
+  const std::string header = qln::jzt::test::writeJztVolume(m_dir, JztVolumeLayout{});
   std::string text;
   {
     FILE* f = std::fopen(header.c_str(), "rb");
@@ -199,17 +199,17 @@ TEST_P(JztReaderPolicies, EveryPolicyGivesTheSameVoxels)
   const PolicyCase& c = GetParam();
   if (c.crc)
     SoPreferences::setBool("JZT_COMPRESS_CHECK_CRC32", TRUE);
-  JztVolumeSpec spec;
-  spec.bytesPerVoxel = c.bytesPerVoxel;
-  spec.compressed = c.compressed;
-  spec.bigEndian = c.bigEndian;
-  spec.uniformTiles = {5};
-  spec.unwrittenTiles = {7};
-  spec.withCompletion = true;
-  spec.defaultValue = 4;
-  const std::string header = qln::jzt::test::writeJztVolume(m_dir, spec);
+  JztVolumeLayout layout;
+  layout.bytesPerVoxel = c.bytesPerVoxel;
+  layout.compressed = c.compressed;
+  layout.bigEndian = c.bigEndian;
+  layout.uniformTiles = {5};
+  layout.unwrittenTiles = {7};
+  layout.withCompletion = true;
+  layout.defaultValue = 4;
+  const std::string header = qln::jzt::test::writeJztVolume(m_dir, layout);
   SoJZTTopoOctree topo;
-  topo.init(spec.dim, spec.tile, 0);
+  topo.init(layout.dim, layout.tile, 0);
   const size_t tileBytes = size_t(16 * 16 * 16) * size_t(c.bytesPerVoxel);
 
   ErrorCapture errors;
@@ -223,7 +223,7 @@ TEST_P(JztReaderPolicies, EveryPolicyGivesTheSameVoxels)
       SoRef<SoBufferObject> tile = reader->readTile(f, topo.getTilePos(topo.getTileID(f)));
       ASSERT_NE(tile.ptr(), nullptr) << c.name << " policy " << policy << " tile " << f;
       EXPECT_EQ(tile->getSize(), tileBytes);
-      std::vector<unsigned char> expected = qln::jzt::test::tileVoxels(spec, f);
+      std::vector<unsigned char> expected = qln::jzt::test::tileVoxels(layout, f);
       if (f == 7) // never written: the default value
         for (size_t v = 0; v < expected.size(); v += size_t(c.bytesPerVoxel))
         {
@@ -253,7 +253,7 @@ TEST_F(JztReader, BigEndianReadsLikeItsLittleEndianTwin)
 {
   for (bool compressed : {false, true})
   {
-    JztVolumeSpec little, big;
+    JztVolumeLayout little, big;
     little.bytesPerVoxel = big.bytesPerVoxel = 2;
     little.compressed = big.compressed = compressed;
     big.bigEndian = true;
@@ -273,10 +273,10 @@ TEST_F(JztReader, BigEndianReadsLikeItsLittleEndianTwin)
 TEST_F(JztReader, CorruptTablesAndTruncatedFilesAreErrors)
 {
   SoPreferences::setBool("JZT_COMPRESS_CHECK_CRC32", TRUE);
-  JztVolumeSpec spec;
-  spec.compressed = true;
-  spec.withMinMax = false;
-  const std::string header = qln::jzt::test::writeJztVolume(m_dir, spec);
+  JztVolumeLayout layout;
+  layout.compressed = true;
+  layout.withMinMax = false;
+  const std::string header = qln::jzt::test::writeJztVolume(m_dir, layout);
   const std::string dataPath = m_dir + "/vol.dat";
   std::string data;
   {
@@ -305,7 +305,7 @@ TEST_F(JztReader, CorruptTablesAndTruncatedFilesAreErrors)
       EXPECT_EQ(reader->readTile(3, SbBox3i32()), nullptr);
       EXPECT_EQ(reader->readTile(4, SbBox3i32()), nullptr);
       SoRef<SoBufferObject> fine = reader->readTile(2, SbBox3i32());
-      EXPECT_EQ(bytesOf(fine, 4096), qln::jzt::test::tileVoxels(spec, 2));
+      EXPECT_EQ(bytesOf(fine, 4096), qln::jzt::test::tileVoxels(layout, 2));
     }
     EXPECT_EQ(reader->readTile(-1, SbBox3i32()), nullptr);
     EXPECT_EQ(reader->readTile(reader->getNumFileIds(), SbBox3i32()), nullptr);
@@ -344,10 +344,10 @@ TEST_F(JztReader, CorruptTablesAndTruncatedFilesAreErrors)
 
 TEST_F(JztReader, EightThreadsReadTheSameBytesAsOne)
 {
-  JztVolumeSpec spec;
-  spec.compressed = true;
-  spec.bytesPerVoxel = 2;
-  const std::string header = qln::jzt::test::writeJztVolume(m_dir, spec);
+  JztVolumeLayout layout;
+  layout.compressed = true;
+  layout.bytesPerVoxel = 2;
+  const std::string header = qln::jzt::test::writeJztVolume(m_dir, layout);
   SoRef<SoJZTReader> reader = open(header);
   reader->setTileCachePolicy(SoJZTResourceParameters::ALL);
   const int numTiles = reader->getNumFileIds();
@@ -388,7 +388,7 @@ namespace
 {
 TEST_F(JztReader, RegistryHandsOutTheFileReaderForJztAndLda)
 {
-  qln::jzt::test::writeJztVolume(m_dir, JztVolumeSpec{});
+  qln::jzt::test::writeJztVolume(m_dir, JztVolumeLayout{});
   for (const char* name : {"A.JZT", "b.lda"})
   {
     const std::string path = m_dir + "/" + name;
@@ -409,11 +409,11 @@ TEST_F(JztReader, RegistryHandsOutTheFileReaderForJztAndLda)
 
 TEST_F(JztReader, ExtendedHeaderRangeHistogramAndCustomTags)
 {
-  JztVolumeSpec spec;
-  spec.extraTags = "<Min>3</Min><Max>250</Max><NumSignificantBits>8</NumSignificantBits>"
+  JztVolumeLayout layout;
+  layout.extraTags = "<Min>3</Min><Max>250</Max><NumSignificantBits>8</NumSignificantBits>"
                    "<Histogram><V>3</V><N>10</N><V>7</V><N>5</N></Histogram><Comment>kept</Comment>";
   SoRef<SoVRJztFileReader> reader = new SoVRJztFileReader;
-  ASSERT_EQ(reader->setFilename(qln::jzt::test::writeJztVolume(m_dir, spec).c_str()), 0);
+  ASSERT_EQ(reader->setFilename(qln::jzt::test::writeJztVolume(m_dir, layout).c_str()), 0);
   SbBox3f extent;
   SoDataSet::DataType type;
   SbVec3i32 dim;
@@ -445,7 +445,7 @@ TEST_F(JztReader, ExtendedHeaderRangeHistogramAndCustomTags)
   EXPECT_NE(std::strstr(text, "<Comment>kept</Comment>"), nullptr);
   EXPECT_EQ(std::strstr(text, "TileSize"), nullptr);
 
-  qln::jzt::test::writeJztVolume(m_dir, JztVolumeSpec{});
+  qln::jzt::test::writeJztVolume(m_dir, JztVolumeLayout{});
   SoRef<SoVRJztFileReader> noRange = new SoVRJztFileReader;
   noRange->setFilename((m_dir + "/vol.xml").c_str());
   EXPECT_FALSE(noRange->getMinMax(min, max));
@@ -454,17 +454,17 @@ TEST_F(JztReader, ExtendedHeaderRangeHistogramAndCustomTags)
 
 TEST_F(JztReader, SubSlicesAssembleFullResolutionTiles)
 {
-  JztVolumeSpec spec;
-  spec.compressed = true;
-  qln::jzt::test::writeJztVolume(m_dir, spec);
+  JztVolumeLayout layout;
+  layout.compressed = true;
+  qln::jzt::test::writeJztVolume(m_dir, layout);
   SoRef<SoVRJztFileReader> reader = new SoVRJztFileReader;
   ASSERT_EQ(reader->setFilename((m_dir + "/vol.xml").c_str()), 0);
   SoJZTTopoOctree topo;
-  topo.init(spec.dim, spec.tile, 0);
+  topo.init(layout.dim, layout.tile, 0);
   const auto voxelAt = [&](int x, int y, int z) {
     const SoJZTTileID tile = topo.getTileID(SbVec3i32(x, y, z), 0);
     const SbVec3i32 origin = topo.getTileOrigin(tile.getID());
-    const std::vector<unsigned char> voxels = qln::jzt::test::tileVoxels(spec, topo.getFileID(tile));
+    const std::vector<unsigned char> voxels = qln::jzt::test::tileVoxels(layout, topo.getFileID(tile));
     return voxels[size_t(x - origin[0]) + 16 * (size_t(y - origin[1]) + 16 * size_t(z - origin[2]))];
   };
   const SbBox2i32 box(SbVec2i32(5, 3), SbVec2i32(37, 35)); // crosses tile columns and rows
@@ -602,12 +602,12 @@ private:
 
 TEST_F(JztReader, RetilingReaderCopiesAndDecimatesSourceTiles)
 {
-  JztVolumeSpec spec;
-  spec.compressed = true;
-  const std::string header = qln::jzt::test::writeJztVolume(m_dir, spec);
+  JztVolumeLayout layout;
+  layout.compressed = true;
+  const std::string header = qln::jzt::test::writeJztVolume(m_dir, layout);
   SoRef<SoVRJztFileReader> source = new SoVRJztFileReader;
   ASSERT_EQ(source->setFilename(header.c_str()), 0);
-  SourceVoxels voxels(source, spec.dim, spec.tile);
+  SourceVoxels voxels(source, layout.dim, layout.tile);
 
   for (int side : {32, 8})
   {
@@ -619,7 +619,7 @@ TEST_F(JztReader, RetilingReaderCopiesAndDecimatesSourceTiles)
     ASSERT_TRUE(retiling->getTileSize(tile));
     EXPECT_EQ(tile, SbVec3i32(side, side, side));
     SoJZTTopoOctree dst;
-    dst.init(spec.dim, tile, 0);
+    dst.init(layout.dim, tile, 0);
     for (int f = 0; f < dst.getNumFileIDs(); ++f)
     {
       const SoJZTTileID id = dst.getTileID(f);
@@ -634,7 +634,7 @@ TEST_F(JztReader, RetilingReaderCopiesAndDecimatesSourceTiles)
           for (int i = 0; i < side; ++i)
           {
             const SbVec3i32 pos(box.getMin()[0] + (i << rd), box.getMin()[1] + (j << rd), box.getMin()[2] + (k << rd));
-            const bool inside = pos[0] < spec.dim[0] && pos[1] < spec.dim[1] && pos[2] < spec.dim[2];
+            const bool inside = pos[0] < layout.dim[0] && pos[1] < layout.dim[1] && pos[2] < layout.dim[2];
             const unsigned char expected = inside ? voxels.at(pos, rs) : 0;
             ASSERT_EQ(bytes[size_t(i) + size_t(side) * (size_t(j) + size_t(side) * size_t(k))], expected)
               << "side " << side << " tile " << f << " voxel " << i << "," << j << "," << k;
@@ -647,7 +647,7 @@ TEST_F(JztReader, RetilingReaderCopiesAndDecimatesSourceTiles)
   same->tileDimension.setValue(16, 16, 16);
   EXPECT_FALSE(same->isActive());
   SoRef<SoBufferObject> direct = same->readTile(3, SbBox3i32());
-  EXPECT_EQ(bytesOf(direct, 4096), qln::jzt::test::tileVoxels(spec, 3));
+  EXPECT_EQ(bytesOf(direct, 4096), qln::jzt::test::tileVoxels(layout, 3));
 
   SoRef<SoRetilingReader> orphan = new SoRetilingReader;
   SbBox3f extent;
@@ -659,16 +659,16 @@ TEST_F(JztReader, RetilingReaderCopiesAndDecimatesSourceTiles)
 
 TEST_F(JztReader, RetilingKeepsUniformTilesUniformAndCombinesRanges)
 {
-  JztVolumeSpec spec;
+  JztVolumeLayout layout;
   for (int f = 0; f < 23; ++f)
-    spec.uniformTiles.insert(f);
+    layout.uniformTiles.insert(f);
   SoRef<SoVRJztFileReader> source = new SoVRJztFileReader;
-  ASSERT_EQ(source->setFilename(qln::jzt::test::writeJztVolume(m_dir, spec).c_str()), 0);
+  ASSERT_EQ(source->setFilename(qln::jzt::test::writeJztVolume(m_dir, layout).c_str()), 0);
   SoRef<SoRetilingReader> retiling = new SoRetilingReader;
   retiling->srcReader.setValue(source.ptr());
   retiling->tileDimension.setValue(32, 32, 32);
   SoJZTTopoOctree dst;
-  dst.init(spec.dim, SbVec3i32(32, 32, 32), 0);
+  dst.init(layout.dim, SbVec3i32(32, 32, 32), 0);
   for (int f = 0; f < dst.getNumFileIDs(); ++f)
   {
     SoRef<SoBufferObject> tile = retiling->readTile(f, dst.getTilePos(dst.getTileID(f)));
@@ -688,12 +688,12 @@ namespace
 {
 TEST_F(JztReader, BorderReaderPresentsABorderlessVolume)
 {
-  JztVolumeSpec spec;
-  spec.dim = SbVec3i32(100, 40, 20);
-  spec.border = 1;
-  spec.withMinMax = false;
-  spec.field = [](const SbVec3i32& p) { return unsigned(p[0] + p[1] + p[2]); };
-  const std::string header = qln::jzt::test::writeJztVolume(m_dir, spec);
+  JztVolumeLayout layout;
+  layout.dim = SbVec3i32(100, 40, 20);
+  layout.border = 1;
+  layout.withMinMax = false;
+  layout.field = [](const SbVec3i32& p) { return unsigned(p[0] + p[1] + p[2]); };
+  const std::string header = qln::jzt::test::writeJztVolume(m_dir, layout);
   SoRef<SoVRJztFileBorderReader> reader = new SoVRJztFileBorderReader;
   ASSERT_EQ(reader->setFilename(header.c_str()), 0);
   EXPECT_EQ(reader->getBorderFlag(), 0);
@@ -702,7 +702,7 @@ TEST_F(JztReader, BorderReaderPresentsABorderlessVolume)
   EXPECT_EQ(tile, SbVec3i32(16, 16, 16));
 
   SoJZTTopoOctree borderless;
-  borderless.init(spec.dim, tile, 0);
+  borderless.init(layout.dim, tile, 0);
   for (auto method : {SoVRJztFileBorderReader::DECIMATION, SoVRJztFileBorderReader::AVERAGE})
   {
     reader->setBuildTileMethod(method);
@@ -718,7 +718,7 @@ TEST_F(JztReader, BorderReaderPresentsABorderlessVolume)
           for (int i = 0; i < 16; ++i)
           {
             const SbVec3i32 pos(box.getMin()[0] + (i << s), box.getMin()[1] + (j << s), box.getMin()[2] + (k << s));
-            if (pos[0] >= spec.dim[0] || pos[1] >= spec.dim[1] || pos[2] >= spec.dim[2])
+            if (pos[0] >= layout.dim[0] || pos[1] >= layout.dim[1] || pos[2] >= layout.dim[2])
               continue;
             const int value = out[size_t(i) + 16 * (size_t(j) + 16 * size_t(k))];
             const int expected = pos[0] + pos[1] + pos[2];
@@ -740,19 +740,19 @@ TEST_F(JztReader, BorderReaderPresentsABorderlessVolume)
 
 TEST_F(JztReader, BorderReaderOfABorderlessFileIsTheFileReader)
 {
-  JztVolumeSpec spec;
-  const std::string header = qln::jzt::test::writeJztVolume(m_dir, spec);
+  JztVolumeLayout layout;
+  const std::string header = qln::jzt::test::writeJztVolume(m_dir, layout);
   SoRef<SoVRJztFileBorderReader> reader = new SoVRJztFileBorderReader;
   ASSERT_EQ(reader->setFilename(header.c_str()), 0);
   for (int f = 0; f < 23; f += 4)
   {
     SoRef<SoBufferObject> direct = reader->readTile(f, SbBox3i32());
-    EXPECT_EQ(bytesOf(direct, 4096), qln::jzt::test::tileVoxels(spec, f)) << f;
+    EXPECT_EQ(bytesOf(direct, 4096), qln::jzt::test::tileVoxels(layout, f)) << f;
     std::vector<unsigned char> assembled(4096, 0);
     reader->readTile(f, SbBox3i32(), assembled.data());
     if (f >= 5) // finest-level tiles are copies of the stored ones
     {
-      EXPECT_EQ(assembled, qln::jzt::test::tileVoxels(spec, f)) << f;
+      EXPECT_EQ(assembled, qln::jzt::test::tileVoxels(layout, f)) << f;
     }
   }
   SoRef<SoVRJztFileBorderReader> missing = new SoVRJztFileBorderReader;
@@ -765,15 +765,15 @@ namespace
 TEST_F(JztReader, OlderIndexedLayoutDecodesUnderEveryPolicy)
 {
   // Plain data first, then rewritten as zlib streams padded to 512 with a ".idx" index.
-  JztVolumeSpec spec;
-  spec.withMinMax = false;
-  spec.extraTags = "<Compression>1</Compression>";
-  const std::string header = qln::jzt::test::writeJztVolume(m_dir, spec);
+  JztVolumeLayout layout;
+  layout.withMinMax = false;
+  layout.extraTags = "<Compression>1</Compression>";
+  const std::string header = qln::jzt::test::writeJztVolume(m_dir, layout);
   std::string data;
   std::vector<uint32_t> index;
   for (int f = 0; f < 23; ++f)
   {
-    const std::vector<unsigned char> voxels = qln::jzt::test::tileVoxels(spec, f);
+    const std::vector<unsigned char> voxels = qln::jzt::test::tileVoxels(layout, f);
     std::vector<unsigned char> stream(compressBound(voxels.size()));
     uLongf length = stream.size();
     compress2(stream.data(), &length, voxels.data(), voxels.size(), 3);
@@ -792,7 +792,7 @@ TEST_F(JztReader, OlderIndexedLayoutDecodesUnderEveryPolicy)
     for (int f = 0; f < 23; ++f)
     {
       SoRef<SoBufferObject> tile = reader->readTile(f, SbBox3i32());
-      EXPECT_EQ(bytesOf(tile, 4096), qln::jzt::test::tileVoxels(spec, f)) << policy << " " << f;
+      EXPECT_EQ(bytesOf(tile, 4096), qln::jzt::test::tileVoxels(layout, f)) << policy << " " << f;
     }
   }
   EXPECT_TRUE(errors.posts.empty());
@@ -813,10 +813,10 @@ TEST_F(JztReader, BitSetVolumesReadAsBitSetTiles)
 {
   for (bool compressed : {false, true})
   {
-    JztVolumeSpec spec;
-    spec.bitSet = true;
-    spec.compressed = compressed;
-    const std::string header = qln::jzt::test::writeJztVolume(m_dir, spec);
+    JztVolumeLayout layout;
+    layout.bitSet = true;
+    layout.compressed = compressed;
+    const std::string header = qln::jzt::test::writeJztVolume(m_dir, layout);
     SoRef<SoJZTReader> reader = open(header);
     ErrorCapture errors;
     int bitSets = 0;
@@ -829,7 +829,7 @@ TEST_F(JztReader, BitSetVolumesReadAsBitSetTiles)
         ++bitSets;
         EXPECT_EQ(static_cast<SoCpuBufferBitSet*>(tile.ptr())->getBitSetData()->getSize(), 4096u / 8);
       }
-      EXPECT_EQ(bytesOf(tile, 4096), qln::jzt::test::tileVoxels(spec, f)) << "compressed " << compressed << " tile " << f;
+      EXPECT_EQ(bytesOf(tile, 4096), qln::jzt::test::tileVoxels(layout, f)) << "compressed " << compressed << " tile " << f;
     }
     EXPECT_GT(bitSets, 0);
     EXPECT_EQ(reader->getTileCachePolicy(), SoJZTResourceParameters::NONE);

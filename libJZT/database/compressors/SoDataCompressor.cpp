@@ -113,13 +113,13 @@ size_t SoDataCompressor::crc32(const void* buf, size_t len)
   if (zlib)
   {
     uLong crc = zlib->m_z_crc32(0, nullptr, 0);
-    // zlib takes 32-bit lengths: long buffers go in pieces.
+    // zlib takes 32-bit lengths: long buffers go in chunks.
     const auto* bytes = static_cast<const Bytef*>(buf);
     for (size_t done = 0; done < len;)
     {
-      const size_t piece = std::min<size_t>(len - done, std::numeric_limits<uInt>::max());
-      crc = zlib->m_z_crc32(crc, bytes + done, static_cast<uInt>(piece));
-      done += piece;
+      const size_t chunk = std::min<size_t>(len - done, std::numeric_limits<uInt>::max());
+      crc = zlib->m_z_crc32(crc, bytes + done, static_cast<uInt>(chunk));
+      done += chunk;
     }
     result = crc;
   }
