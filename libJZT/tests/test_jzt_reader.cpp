@@ -811,8 +811,11 @@ namespace
 {
 TEST_F(JztReader, BitSetVolumesReadAsBitSetTiles)
 {
-  for (bool compressed : {false, true})
+  for (int kind = 0; kind < 3; ++kind)
   {
+    const bool compressed = kind > 0;
+    if (kind == 2)
+      SoPreferences::setBool("JZT_COMPRESS_CHECK_CRC32", TRUE);
     JztVolumeLayout layout;
     layout.bitSet = true;
     layout.compressed = compressed;
@@ -836,5 +839,6 @@ TEST_F(JztReader, BitSetVolumesReadAsBitSetTiles)
     EXPECT_TRUE(errors.has("SoJZTReader::readTile", "tileCachePolicy forced to NONE\n"));
     EXPECT_EQ(errors.posts.size(), 2u); // once per reader
   }
+  SoPreferences::setValue("JZT_COMPRESS_CHECK_CRC32", nullptr);
 }
 } // namespace

@@ -860,11 +860,41 @@ SoBufferObject* SoJZTReader::readTile(int fileId, const SbBox3i32& tilePosition)
     getDataChar(extent, type, dim);
     SoDataCompressor::TileInfo info(m_tileSize, SbDataType(static_cast<SbDataType::DataType>(type)));
     info.isRGBA = isRGBA() != FALSE;
-    auto* buffer = new SoCpuBufferCompressed(compressor, info);
-    buffer->setSize(m_bIsBitSetDataSet ? size / 8 : size);
-    if (!m_tileMinMax.empty())
-      buffer->setMinMax(range[0], range[1]);
-    result = buffer;
+    const size_t packedSize = m_bIsBitSetDataSet ? size / 8 : size;
+    if (m_useCrc32)
+    {
+      // CRC-checked tiles are decoded now: a corrupt tile is an error, not data.
+      auto* checked = new SoCpuBufferBasicProperty;
+      checked->setSize(packedSize);
+      auto* data = static_cast<unsigned char*>(checked->map(SoBufferObject::SET));
+      const size_t produced = compressor->uncompress(data, packedSize, info);
+      const int64_t crc = m_compressInfos[static_cast<size_t>(fileId)].getCrc32();
+      const bool ok = produced == packedSize &&
+                      (crc == -1 || static_cast<int64_t>(SoDataCompressor::crc32(data, packedSize)) == crc);
+      checked->unmap();
+      delete compressor;
+      if (crc == -1)
+        SoDebugError::post(source, "Crc32 check is enabled but the jzt file has not been created with the -C "
+                                   "option.Integrity check can't be done.");
+      if (!ok)
+      {
+        SoDebugError::post(source, "Crc32 check failed. Data for tile %d are corrupted.", fileId);
+        checked->ref();
+        checked->unref();
+        return nullptr;
+      }
+      if (!m_tileMinMax.empty())
+        checked->setMinMax(range[0], range[1]);
+      result = checked;
+    }
+    else
+    {
+      auto* buffer = new SoCpuBufferCompressed(compressor, info);
+      buffer->setSize(packedSize);
+      if (!m_tileMinMax.empty())
+        buffer->setMinMax(range[0], range[1]);
+      result = buffer;
+    }
   }
   else
   {
