@@ -3,6 +3,7 @@
 #include "EngineDemo.h"
 #include "ModulesDemo.h"
 #include "OffscreenGL.h"
+#include "SceneRenderDemo.h"
 
 #include <Quillon/SoGLGlew.h>
 #include <Quillon/SoGraphicalTestSingleton.h>
@@ -68,6 +69,8 @@ int main()
     return 1;
   std::printf("Offscreen frame written to %s\n", path.c_str());
   if (!demoEngineFrame("qln_engine_frame.png", 320, 240))
+    return 1;
+  if (!demoSceneFile(".", "qln_scene_", 320, 240))
     return 1;
   SoQuillonBase::finish();
   return 0;

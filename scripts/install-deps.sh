@@ -14,10 +14,15 @@ PACKAGES=(
   libegl-dev libgl-dev libgles-dev libopengl-dev libgl1-mesa-dri libegl-mesa0
   libglew-dev libglu1-mesa-dev
   libvulkan-dev mesa-vulkan-drivers
+  vulkan-validationlayers
+  # RenderDoc in-application capture interface (header only; the library is never loaded)
+  librenderdoc-dev
   # images written by tests and the demo
   libpng-dev
   # maths, parallelism, utilities
   libeigen3-dev libboost-dev libtbb-dev
+  # image data storage: mapped files, folders, locks, HTTP(S) clients and servers, TLS
+  libboost-iostreams-dev libboost-filesystem-dev libboost-thread-dev libpoco-dev libssl-dev
   # reference implementations for the CPU algorithms benchmark only
   libopencv-core-dev libopencv-imgproc-dev
   # zlib and libjpeg (6.2 interface), loaded at run time by the core's loaders

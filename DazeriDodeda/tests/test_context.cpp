@@ -156,7 +156,7 @@ TEST(ContextFactory, PreferencesChooseBackEndAndFlags)
   }
 }
 
-TEST(ContextFactory, NullAndLogRenderersRunWhileVulkanReportsInvalid)
+TEST(ContextFactory, NullAndLogRenderersRunAndVulkanHoldsTheNullRenderer)
 {
   LogCapture capture;
   runWithTimeout([] {
@@ -178,11 +178,13 @@ TEST(ContextFactory, NullAndLogRenderersRunWhileVulkanReportsInvalid)
       Preferences preferences({{"QLN_DAZERIDODEDA_RENDERER", "VULKAN"}});
       std::unique_ptr<ContextInterface> context(ContextInterface::createInstance());
       context->initialize();
-      EXPECT_FALSE(context->isValid());
-      EXPECT_FALSE(dynamic_cast<ContextBase&>(*context).isMultithreaded());
+      // The Vulkan device is set up; the null renderer stands in for the Vulkan renderer.
+      EXPECT_TRUE(context->isValid());
+      EXPECT_TRUE(dynamic_cast<ContextBase&>(*context).isMultithreaded());
+      EXPECT_NE(dynamic_cast<RendererNull*>(dynamic_cast<ContextBase&>(*context).getRenderer()), nullptr);
+      context->submit(true);
     }
   });
-  EXPECT_NE(capture.text().find("[vulkan::Context] The Vulkan back end is not available"), std::string::npos);
 }
 
 // Waiting rules.

@@ -8,11 +8,12 @@ public:
   // Number of init calls not yet matched by finish.
   static int s_initRefCount;
 
-  // The first call starts the scheduler: 0 asks for the automatic thread count, a negative value n
+  // The first call builds the cell tools' tables if a finish released them, and starts the scheduler: 0 asks for the automatic thread count, a negative value n
   // for the default count plus n (at least one thread). Later calls only count.
   static void init(int numThreads);
 
-  // The call that brings the count back to zero stops the scheduler and waits for its workers.
+  // The call that brings the count back to zero stops the scheduler, waits for its workers and
+  // releases the cell tools' tables.
   // An unmatched call is harmless.
   static void finish();
 

@@ -1,5 +1,7 @@
 #include <CelluraNexo/MiCellura.h>
 
+#include <CelluraExtractorP/extractors/cell/MxCellToolTables.h>
+
 #include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/info.h>
 
@@ -52,7 +54,10 @@ int schedulerThreadCount(int numThreads)
 void MiCellura::init(int numThreads)
 {
   if (s_initRefCount == 0)
+  {
+    MxCellToolTables::buildAll();
     s_scheduler = std::make_unique<Scheduler>(schedulerThreadCount(numThreads));
+  }
   ++s_initRefCount;
 }
 
@@ -61,7 +66,10 @@ void MiCellura::finish()
   if (s_initRefCount == 0)
     return;
   if (--s_initRefCount == 0)
+  {
     s_scheduler.reset();
+    MxCellToolTables::releaseAll();
+  }
 }
 
 bool MiCellura::isInitialized()

@@ -2,16 +2,16 @@
 
 // checkDatabase() lives with the scene kernel, which knows whether the database is initialised.
 
-SoType SoTypedObject::s_classTypeId;
+SoType SoTypedObject::s_typedObjectType;
 
 void SoTypedObject::initClass()
 {
-  if (s_classTypeId.isBad())
-    s_classTypeId = SoType::createType(SoType::badType(), "TypedObject");
+  if (s_typedObjectType.isBad())
+    s_typedObjectType = SoType::createType(SoType::badType(), "TypedObject");
 }
 
 void SoTypedObject::exitClass()
 {
   SoType::removeType("TypedObject");
-  s_classTypeId = SoType::badType();
+  s_typedObjectType = SoType::badType();
 }

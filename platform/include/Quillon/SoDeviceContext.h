@@ -10,6 +10,7 @@
 #include <vector>
 
 class SoDeviceContext;
+class SoBaseContextCache;
 
 // Contexts that see the same objects, with an integer id and a list of work (object
 // deletions) to run the next time one of them is current.
@@ -30,11 +31,19 @@ public:
 
   static int getNewSharedIdGroup();
 
+  // Caches living in the group: held while registered, released when the group dies.
+  using SoRefCounter::ref;
+  using SoRefCounter::unref;
+  void ref(SoBaseContextCache* cache);
+  void unref(SoBaseContextCache* cache);
+  ~SoDeviceContextSharedGroup() override;
+
 private:
   mutable std::mutex m_mutex;
   int m_id;
   std::set<const SoDeviceContext*> m_contexts;
   std::vector<std::function<void()>> m_pendingDeletes;
+  std::vector<SoBaseContextCache*> m_caches;
 };
 
 class SoDeviceContext : public SoRefCounter

@@ -13,6 +13,9 @@ public:
   const SbVec3f& getNormal() const { return m_normal; }
   const SbVec4f& getTextureCoords() const { return m_texCoords; }
   int getMaterialIndex() const { return m_materialIndex; }
+  // Index of the shape's vertex this one comes from (-1 when it has none), for per-vertex data.
+  int getVertexIndex() const { return m_vertexIndex; }
+  void setVertexIndex(int index) { m_vertexIndex = index; }
   const SoDetail* getDetail() const { return m_detail; }
 
   void setPoint(const SbVec3f& point) { m_point = point; }
@@ -26,5 +29,6 @@ private:
   SbVec3f m_normal{0.f, 0.f, 1.f};
   SbVec4f m_texCoords;
   int m_materialIndex = 0;
+  int m_vertexIndex = -1;
   const SoDetail* m_detail = nullptr;
 };

@@ -11,6 +11,9 @@ class UidGenerator
 public:
     UidGenerator() = delete;
 
+    // The identifier meaning that none is known.
+    static constexpr uint64_t UNDEFINED_UID = ~uint64_t(0);
+
     // Never returns 2^64 - 1 (all bits set).
     static uint64_t generate();
 };

@@ -2,6 +2,10 @@
 
 #include <CelluraExtractorP/containers/MxTuple.h>
 
+#include <Quillon/SbHash.h>
+
+#include <functional>
+
 // (i, j) index of a structured surface; full 64-bit components, no undefined value.
 class MxDoublet : public MxTuple
 {
@@ -58,3 +62,24 @@ inline bool operator==(const MxDoublet& a, const MxDoublet& b)
 {
   return a.i() == b.i() && a.j() == b.j();
 }
+
+inline bool operator!=(const MxDoublet& a, const MxDoublet& b)
+{
+  return !(a == b);
+}
+
+namespace std
+{
+// i, then j folded with the core's hash combination step.
+template <>
+struct hash<MxDoublet>
+{
+  size_t operator()(const MxDoublet& d) const
+  {
+    uint64_t seed = 0;
+    quillon::helper::hash_combine_value(seed, d.i());
+    quillon::helper::hash_combine_value(seed, d.j());
+    return size_t(seed);
+  }
+};
+} // namespace std

@@ -5,6 +5,8 @@
 #include <CelluraNexo/mesh/MiMesh.h>
 #include <CelluraNexo/mesh/MiMeshIjk.h>
 
+#include <Quillon/SbHash.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -224,3 +226,20 @@ inline bool operator<=(const MxTriplet& a, const MxTriplet& b)
 {
   return a.i() <= b.i() && a.j() <= b.j() && a.k() <= b.k();
 }
+
+namespace std
+{
+// i, then j, then k folded with the core's hash combination step.
+template <>
+struct hash<MxTriplet>
+{
+  size_t operator()(const MxTriplet& t) const
+  {
+    uint64_t seed = 0;
+    quillon::helper::hash_combine_value(seed, t.i());
+    quillon::helper::hash_combine_value(seed, t.j());
+    quillon::helper::hash_combine_value(seed, t.k());
+    return size_t(seed);
+  }
+};
+} // namespace std

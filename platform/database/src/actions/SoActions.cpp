@@ -12,10 +12,15 @@
 #include <Quillon/details/SoDetail.h>
 #include <Quillon/elements/SoComplexityElement.h>
 #include <Quillon/elements/SoCoordinateElement.h>
+#include <Quillon/elements/SoDrawStateElements.h>
+#include <Quillon/elements/SoInteractionElements.h>
 #include <Quillon/elements/SoModelMatrixElement.h>
 #include <Quillon/elements/SoPropertyElements.h>
 #include <Quillon/elements/SoViewElements.h>
 #include <Quillon/misc/SoCache.h>
+#include <Quillon/misc/SoGLTextureUnitManager.h>
+
+#include "../draw/SoGLShapeDrawer.h"
 #include <Quillon/nodes/SoNode.h>
 #include <Quillon/nodes/SoShape.h>
 
@@ -58,14 +63,53 @@ void enableGeometryElements()
   Action::enableElement(SoFontSizeElement::getClassTypeId(), SoFontSizeElement::getClassStackIndex());
   Action::enableElement(SoMaterialElement::getClassTypeId(), SoMaterialElement::getClassStackIndex());
 }
+
+// Elements of the drawing state, carried by the render and callback traversals.
+template <class Action>
+void enableDrawElements()
+{
+#define QLN_ENABLE(element) Action::enableElement(element::getClassTypeId(), element::getClassStackIndex())
+  QLN_ENABLE(SoDepthBufferElement);
+  QLN_ENABLE(SoBlendElement);
+  QLN_ENABLE(SoAlphaTestElement);
+  QLN_ENABLE(SoColorMaskElement);
+  QLN_ENABLE(SoPolygonOffsetElement);
+  QLN_ENABLE(SoShapeHintsElement);
+  QLN_ENABLE(SoCreaseAngleElement);
+  QLN_ENABLE(SoLogicOperationElement);
+  QLN_ENABLE(SoClipPlaneElement);
+  QLN_ENABLE(SoLightElement);
+  QLN_ENABLE(SoGLCacheContextElement);
+  QLN_ENABLE(SoTextureQualityElement);
+  QLN_ENABLE(SoTextureUnitElement);
+  QLN_ENABLE(SoTextureImageElement);
+  QLN_ENABLE(SoTextureEnabledElement);
+  QLN_ENABLE(SoTexGenElement);
+  QLN_ENABLE(SoTextureCoordinateElement);
+  QLN_ENABLE(SoDiffuseColorElement);
+  QLN_ENABLE(SoShapeStyleElement);
+  QLN_ENABLE(SoColorOverrideElement);
+  QLN_ENABLE(SoNormalElement);
+  QLN_ENABLE(SoInteractionElement);
+  QLN_ENABLE(SoInteractiveComplexityElement);
+  QLN_ENABLE(SoShaderProgramElement);
+  QLN_ENABLE(SoUniformShaderParameterElement);
+#undef QLN_ENABLE
+}
 } // namespace
 
 void SoAction::initClasses()
 {
   SoAction::initClass();
   SoGLRenderAction::initClass();
+  enableDrawElements<SoGLRenderAction>();
   SoCallbackAction::initClass();
+  enableDrawElements<SoCallbackAction>();
   SoGetBoundingBoxAction::initClass();
+  SoGetBoundingBoxAction::enableElement(SoBBoxTypeElement::getClassTypeId(), SoBBoxTypeElement::getClassStackIndex());
+  SoGetBoundingBoxAction::enableElement(SoMaterialElement::getClassTypeId(), SoMaterialElement::getClassStackIndex());
+  SoGetBoundingBoxAction::enableElement(SoDiffuseColorElement::getClassTypeId(),
+                                        SoDiffuseColorElement::getClassStackIndex());
   SoGetMatrixAction::initClass();
   SoSearchAction::initClass();
   SoPickAction::initClass();
@@ -116,10 +160,26 @@ SoGLRenderAction::SoGLRenderAction(const SbViewportRegion& viewportRegion)
   SO_ACTION_CONSTRUCTOR(SoGLRenderAction);
 }
 
+SoGLRenderAction::~SoGLRenderAction() = default;
+
+SoGLTextureUnitManager* SoGLRenderAction::getTextureUnitManager()
+{
+  if (!m_textureUnits)
+    m_textureUnits.reset(new SoGLTextureUnitManager(quillon::draw::numTextureUnits()));
+  return m_textureUnits.get();
+}
+
 void SoGLRenderAction::beginTraversal(SoNode* node)
 {
   setViewportElement(this, node, m_viewport);
+  SoGLCacheContextElement::set(getState(), static_cast<int>(m_cacheContext));
+  if (!quillon::draw::beginFrame(m_viewport))
+  {
+    SoDebugError::postOnce("SoGLRenderAction::apply", "no current OpenGL context: nothing is drawn");
+    return;
+  }
   traverse(node);
+  quillon::draw::endFrame();
 }
 
 // Callback.

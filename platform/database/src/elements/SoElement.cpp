@@ -1,3 +1,5 @@
+#include <Quillon/elements/SoInteractionElements.h>
+#include <Quillon/elements/SoDrawStateElements.h>
 #include <Quillon/actions/SoAction.h>
 #include <Quillon/elements/SoComplexityElement.h>
 #include <Quillon/elements/SoCoordinateElement.h>
@@ -95,6 +97,32 @@ void SoElement::initElements()
   SoFontNameElement::initClass();
   SoFontSizeElement::initClass();
   SoMaterialElement::initClass();
+  SoDepthBufferElement::initClass();
+  SoBlendElement::initClass();
+  SoAlphaTestElement::initClass();
+  SoColorMaskElement::initClass();
+  SoPolygonOffsetElement::initClass();
+  SoShapeHintsElement::initClass();
+  SoCreaseAngleElement::initClass();
+  SoLogicOperationElement::initClass();
+  SoClipPlaneElement::initClass();
+  SoLightElement::initClass();
+  SoGLCacheContextElement::initClass();
+  SoTextureQualityElement::initClass();
+  SoTextureUnitElement::initClass();
+  SoTextureImageElement::initClass();
+  SoTextureEnabledElement::initClass();
+  SoTexGenElement::initClass();
+  SoTextureCoordinateElement::initClass();
+  SoDiffuseColorElement::initClass();
+  SoBBoxTypeElement::initClass();
+  SoShapeStyleElement::initClass();
+  SoColorOverrideElement::initClass();
+  SoNormalElement::initClass();
+  SoInteractionElement::initClass();
+  SoInteractiveComplexityElement::initClass();
+  SoShaderProgramElement::initClass();
+  SoUniformShaderParameterElement::initClass();
 }
 
 // Replaced and accumulated elements.

@@ -42,6 +42,7 @@
 #include <Quillon/fields/SoSFEnum.h>
 #include <Quillon/fields/SoSFBufferObject.h>
 #include <Quillon/fields/SoSFImage.h>
+#include <Quillon/fields/SoSFImage3.h>
 #include <Quillon/fields/SoSFNode.h>
 #include <Quillon/fields/SoSFPath.h>
 
@@ -97,6 +98,7 @@ void SoField::initClasses()
   SoMFNode::initClass();
   SoSFFieldContainer::initClass();
   SoSFImage::initClass();
+  SoSFImage3::initClass();
   SoSFBufferObject::initClass();
   SoSFPath::initClass();
 }

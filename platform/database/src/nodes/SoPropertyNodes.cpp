@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <Quillon/actions/SoCallbackAction.h>
 #include <Quillon/actions/SoGLRenderAction.h>
 #include <Quillon/actions/SoRayPickAction.h>
+#include <Quillon/elements/SoDrawStateElements.h>
 #include <Quillon/elements/SoPropertyElements.h>
 #include <Quillon/nodes/SoPropertyNodes.h>
 
@@ -20,6 +22,46 @@ QLN_PROPERTY_TRAVERSALS(SoPickStyle)
 QLN_PROPERTY_TRAVERSALS(SoMaterialBinding)
 QLN_PROPERTY_TRAVERSALS(SoLightModel)
 QLN_PROPERTY_TRAVERSALS(SoFont)
+QLN_PROPERTY_TRAVERSALS(SoShapeHints)
+QLN_PROPERTY_TRAVERSALS(SoPolygonOffset)
+QLN_PROPERTY_TRAVERSALS(SoTextureUnit)
+QLN_PROPERTY_TRAVERSALS(SoNormal)
+
+void SoNormal::doAction(SoAction* action)
+{
+  if (vector.isIgnored())
+    return;
+  SoNormalElement::set(action->getState(), this,
+                       std::vector<SbVec3f>(vector.getValues(0), vector.getValues(0) + vector.getNum()));
+}
+
+void SoShapeHints::doAction(SoAction* action)
+{
+  SoState* state = action->getState();
+  int ordering, type, face;
+  SoShapeHintsElement::get(state, ordering, type, face);
+  if (!vertexOrdering.isIgnored())
+    ordering = vertexOrdering.getValue();
+  if (!shapeType.isIgnored())
+    type = shapeType.getValue();
+  if (!faceType.isIgnored())
+    face = faceType.getValue();
+  SoShapeHintsElement::set(state, this, ordering, type, face);
+  if (!creaseAngle.isIgnored())
+    SoCreaseAngleElement::set(state, this, creaseAngle.getValue());
+}
+
+void SoPolygonOffset::doAction(SoAction* action)
+{
+  SoPolygonOffsetElement::set(action->getState(), this, factor.getValue(), units.getValue(), styles.getValue(),
+                              on.getValue());
+}
+
+void SoTextureUnit::doAction(SoAction* action)
+{
+  if (!unit.isIgnored())
+    SoTextureUnitElement::set(action->getState(), this, unit.getValue());
+}
 
 void SoMaterial::doAction(SoAction* action)
 {
@@ -27,7 +69,8 @@ void SoMaterial::doAction(SoAction* action)
   SoMaterialValues m = SoMaterialElement::get(state);
   if (ambientColor.getNum() > 0 && !ambientColor.isIgnored())
     m.ambient = ambientColor[0];
-  if (diffuseColor.getNum() > 0 && !diffuseColor.isIgnored())
+  const bool colorsKept = SoColorOverrideElement::get(state);
+  if (diffuseColor.getNum() > 0 && !diffuseColor.isIgnored() && !colorsKept)
     m.diffuse = diffuseColor[0];
   if (specularColor.getNum() > 0 && !specularColor.isIgnored())
     m.specular = specularColor[0];
@@ -35,18 +78,34 @@ void SoMaterial::doAction(SoAction* action)
     m.emissive = emissiveColor[0];
   if (shininess.getNum() > 0 && !shininess.isIgnored())
     m.shininess = shininess[0];
-  if (transparency.getNum() > 0 && !transparency.isIgnored())
+  if (transparency.getNum() > 0 && !transparency.isIgnored() && !colorsKept)
     m.transparency = transparency[0];
   SoMaterialElement::set(state, this, m);
+  if ((!diffuseColor.isIgnored() || !transparency.isIgnored()) && !colorsKept)
+  {
+    std::vector<SbVec4f> colors;
+    const int n = std::max(diffuseColor.getNum(), transparency.getNum());
+    for (int i = 0; i < n; ++i)
+    {
+      const SbColor& d = diffuseColor.getNum() > 0 ? diffuseColor[std::min(i, diffuseColor.getNum() - 1)] : m.diffuse;
+      const float t = transparency.getNum() > 0 ? transparency[std::min(i, transparency.getNum() - 1)] : m.transparency;
+      colors.emplace_back(d[0], d[1], d[2], 1.f - t);
+    }
+    SoDiffuseColorElement::set(state, this, colors);
+  }
 }
 
 void SoBaseColor::doAction(SoAction* action)
 {
-  if (rgb.getNum() == 0 || rgb.isIgnored())
+  if (rgb.getNum() == 0 || rgb.isIgnored() || SoColorOverrideElement::get(action->getState()))
     return;
   SoMaterialValues m = SoMaterialElement::get(action->getState());
   m.diffuse = rgb[0];
   SoMaterialElement::set(action->getState(), this, m);
+  std::vector<SbVec4f> colors;
+  for (int i = 0; i < rgb.getNum(); ++i)
+    colors.emplace_back(rgb[i][0], rgb[i][1], rgb[i][2], 1.f - m.transparency);
+  SoDiffuseColorElement::set(action->getState(), this, colors);
 }
 
 void SoDrawStyle::doAction(SoAction* action)

@@ -7,13 +7,18 @@
 #include <Quillon/actions/SoRayPickAction.h>
 #include <Quillon/details/SoDetail.h>
 #include <Quillon/elements/SoCoordinateElement.h>
+#include <Quillon/elements/SoDrawStateElements.h>
 #include <Quillon/elements/SoModelMatrixElement.h>
 #include <Quillon/elements/SoPropertyElements.h>
 #include <Quillon/elements/SoViewElements.h>
 #include <Quillon/nodes/SoPropertyNodes.h>
+#include <Quillon/nodes/SoMaterialBinding.h>
+#include <Quillon/nodes/SoDrawStyle.h>
 #include <Quillon/nodes/SoFaceSet.h>
 #include <Quillon/nodes/SoIndexedFaceSet.h>
+#include <Quillon/nodes/SoTriangleStripSet.h>
 
+#include "../draw/SoGLShapeDrawer.h"
 #include "SoNodeClassSource.h"
 
 SO_NODE_ABSTRACT_SOURCE(SoShape)
@@ -40,8 +45,15 @@ SoShape::SoShape()
 
 void SoShape::GLRender(SoGLRenderAction* action)
 {
-  // Drawing belongs to the rendering layer.
-  (void)action;
+  if (!shouldGLRenderCore(action, FALSE))
+    return;
+  quillon::draw::PrimitiveBatch batch;
+  m_glBatch = &batch;
+  generatePrimitives(action);
+  m_glBatch = nullptr;
+  batch.setColors(getDrawColors(action));
+  batch.smoothNormals(SoCreaseAngleElement::get(action->getState()));
+  batch.draw(action->getState());
 }
 
 void SoShape::callback(SoCallbackAction* action)
@@ -52,6 +64,8 @@ void SoShape::callback(SoCallbackAction* action)
 
 void SoShape::getBoundingBox(SoGetBoundingBoxAction* action)
 {
+  if (SoBBoxTypeElement::get(action->getState()).mode != SoBBoxTypeValues().mode)
+    return; // an SoBBox gave the box of the shapes that follow it
   SbBox3f box;
   SbVec3f center;
   computeBBox(action, box, center);
@@ -180,7 +194,22 @@ void SoShape::endShape()
 void SoShape::invokeTriangleCallbacks(SoAction* action, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2,
                                       const SoPrimitiveVertex* v3)
 {
-  if (action->isOfType(SoCallbackAction::getClassTypeId()))
+  if (m_glBatch != nullptr && m_shapeType != POLYGON)
+  {
+    // Strips, fans and lists carry no normals: each triangle takes its face's.
+    SbVec3f normal = (v2->getPoint() - v1->getPoint()).cross(v3->getPoint() - v1->getPoint());
+    normal.normalize();
+    SoPrimitiveVertex a = *v1, b = *v2, c = *v3;
+    a.setNormal(normal);
+    b.setNormal(normal);
+    c.setNormal(normal);
+    m_glBatch->addTriangle(&a, &b, &c, true);
+  }
+  else if (m_glBatch != nullptr)
+  {
+    m_glBatch->addTriangle(v1, v2, v3, m_flatNormals);
+  }
+  else if (action->isOfType(SoCallbackAction::getClassTypeId()))
   {
     static_cast<SoCallbackAction*>(action)->invokeTriangleCallbacks(this, v1, v2, v3);
   }
@@ -211,7 +240,9 @@ void SoShape::invokeTriangleCallbacks(SoAction* action, const SoPrimitiveVertex*
 
 void SoShape::invokeLineSegmentCallbacks(SoAction* action, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2)
 {
-  if (action->isOfType(SoCallbackAction::getClassTypeId()))
+  if (m_glBatch != nullptr)
+    m_glBatch->addLine(v1, v2);
+  else if (action->isOfType(SoCallbackAction::getClassTypeId()))
     static_cast<SoCallbackAction*>(action)->invokeLineSegmentCallbacks(this, v1, v2);
   else if (action->isOfType(SoGetPrimitiveCountAction::getClassTypeId()))
     static_cast<SoGetPrimitiveCountAction*>(action)->addNumLines(1);
@@ -219,30 +250,90 @@ void SoShape::invokeLineSegmentCallbacks(SoAction* action, const SoPrimitiveVert
 
 void SoShape::invokePointCallbacks(SoAction* action, const SoPrimitiveVertex* v)
 {
-  if (action->isOfType(SoCallbackAction::getClassTypeId()))
+  if (m_glBatch != nullptr)
+    m_glBatch->addPoint(v);
+  else if (action->isOfType(SoCallbackAction::getClassTypeId()))
     static_cast<SoCallbackAction*>(action)->invokePointCallbacks(this, v);
   else if (action->isOfType(SoGetPrimitiveCountAction::getClassTypeId()))
     static_cast<SoGetPrimitiveCountAction*>(action)->addNumPoints(1);
 }
 
-void SoShape::emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, int faceIndex)
+void SoShape::emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, int faceIndex,
+                          const std::vector<SbVec4f>* texCoords, const std::vector<SbVec3f>* normals,
+                          const std::vector<int>* vertexIndices)
 {
+  if (normals != nullptr && normals->size() < points.size())
+    normals = nullptr;
+  m_flatNormals = normals == nullptr;
+  const int binding = getColorBinding(action);
   if (points.size() < 3)
     return;
+  // Drawn as lines or points, a polygon shows its edges or corners, not its triangles.
+  const int drawStyle = m_glBatch != nullptr ? SoDrawStyleElement::get(action->getState()) : SoDrawStyle::FILLED;
+  if (drawStyle == SoDrawStyle::LINES || drawStyle == SoDrawStyle::POINTS)
+  {
+    const int binding = getColorBinding(action);
+    beginShape(action, drawStyle == SoDrawStyle::LINES ? LINES : POINTS);
+    for (size_t i = 0; i < points.size(); ++i)
+      for (size_t k = 0; k < (drawStyle == SoDrawStyle::LINES ? 2u : 1u); ++k)
+      {
+        const size_t j = (i + k) % points.size();
+        SoPrimitiveVertex v;
+        v.setPoint(points[j]);
+        if (texCoords != nullptr && j < texCoords->size())
+          v.setTextureCoords((*texCoords)[j]);
+        if (vertexIndices != nullptr && j < vertexIndices->size())
+          v.setVertexIndex((*vertexIndices)[j]);
+        v.setMaterialIndex(materialIndexFor(binding, v.getVertexIndex(), faceIndex));
+        shapeVertex(&v);
+      }
+    endShape();
+    return;
+  }
   SoFaceDetail detail;
   detail.setFaceIndex(faceIndex);
   SbVec3f normal = (points[1] - points[0]).cross(points[2] - points[0]);
   normal.normalize();
   beginShape(action, POLYGON);
-  for (const SbVec3f& p : points)
+  for (size_t i = 0; i < points.size(); ++i)
   {
+    const SbVec3f& p = points[i];
     SoPrimitiveVertex v;
+    if (texCoords != nullptr && i < texCoords->size())
+      v.setTextureCoords((*texCoords)[i]);
     v.setPoint(p);
-    v.setNormal(normal);
+    v.setNormal(normals != nullptr ? (*normals)[i] : normal);
+    if (vertexIndices != nullptr && i < vertexIndices->size())
+      v.setVertexIndex((*vertexIndices)[i]);
+    v.setMaterialIndex(materialIndexFor(binding, v.getVertexIndex(), faceIndex));
     v.setDetail(&detail);
     shapeVertex(&v);
   }
   endShape();
+}
+
+int SoShape::getColorBinding(SoAction* action) const { return SoMaterialBindingElement::get(action->getState()); }
+
+std::vector<SbVec4f> SoShape::getDrawColors(SoAction* action) const
+{
+  return SoDiffuseColorElement::get(action->getState());
+}
+
+int SoShape::materialIndexFor(int binding, int vertexIndex, int partIndex)
+{
+  switch (binding)
+  {
+  case SoMaterialBinding::PER_VERTEX:
+  case SoMaterialBinding::PER_VERTEX_INDEXED:
+    return std::max(0, vertexIndex);
+  case SoMaterialBinding::PER_PART:
+  case SoMaterialBinding::PER_PART_INDEXED:
+  case SoMaterialBinding::PER_FACE:
+  case SoMaterialBinding::PER_FACE_INDEXED:
+    return std::max(0, partIndex);
+  default:
+    return 0;
+  }
 }
 
 // Vertex property.
@@ -309,6 +400,53 @@ void SoVertexShape::getCoordinates(SoAction* action, const SbVec3f*& coords, int
   }
   coords = &element->get3(0);
   numCoords = element->getNum();
+}
+
+std::vector<SbVec4f> SoVertexShape::getTextureCoordinates(SoAction* action) const
+{
+  std::vector<SbVec4f> result;
+  auto* vp = static_cast<SoVertexProperty*>(vertexProperty.getValue());
+  if (vp && vp->isOfType(SoVertexProperty::getClassTypeId()) && vp->texCoord.getNum() > 0)
+  {
+    for (int i = 0; i < vp->texCoord.getNum(); ++i)
+      result.emplace_back(vp->texCoord[i][0], vp->texCoord[i][1], 0.f, 1.f);
+    return result;
+  }
+  return SoTextureCoordinateElement::get(action->getState());
+}
+
+int SoVertexShape::getColorBinding(SoAction* action) const
+{
+  auto* vp = static_cast<SoVertexProperty*>(vertexProperty.getValue());
+  if (vp && vp->isOfType(SoVertexProperty::getClassTypeId()) && vp->orderedRGBA.getNum() > 0 &&
+      !SoColorOverrideElement::get(action->getState()))
+    return vp->materialBinding.getValue();
+  return SoShape::getColorBinding(action);
+}
+
+std::vector<SbVec4f> SoVertexShape::getDrawColors(SoAction* action) const
+{
+  auto* vp = static_cast<SoVertexProperty*>(vertexProperty.getValue());
+  if (!vp || !vp->isOfType(SoVertexProperty::getClassTypeId()) || vp->orderedRGBA.getNum() == 0 ||
+      SoColorOverrideElement::get(action->getState()))
+    return SoShape::getDrawColors(action);
+  std::vector<SbVec4f> colors;
+  for (int i = 0; i < vp->orderedRGBA.getNum(); ++i)
+    colors.push_back(SbColorRGBA().setPackedValue(vp->orderedRGBA[i]));
+  return colors;
+}
+
+std::vector<SbVec3f> SoVertexShape::getVertexNormals(SoAction* action, int numCoords) const
+{
+  auto* vp = static_cast<SoVertexProperty*>(vertexProperty.getValue());
+  std::vector<SbVec3f> result;
+  if (vp && vp->isOfType(SoVertexProperty::getClassTypeId()) && vp->normal.getNum() > 0)
+    result.assign(vp->normal.getValues(0), vp->normal.getValues(0) + vp->normal.getNum());
+  else
+    result = SoNormalElement::get(action->getState());
+  if (static_cast<int>(result.size()) < numCoords)
+    result.clear();
+  return result;
 }
 
 void SoVertexShape::boxOfCoordinates(SoAction* action, const int32_t* indices, int numIndices, SbBox3f& box,
@@ -434,12 +572,23 @@ void SoFaceSet::generatePrimitives(SoAction* action)
   const SbVec3f* coords;
   int numCoords;
   getCoordinates(action, coords, numCoords);
+  const std::vector<SbVec4f> texCoords = getTextureCoordinates(action);
+  const std::vector<SbVec3f> normals = getVertexNormals(action, numCoords);
   int next = std::max(0, startIndex.getValue());
   int face = 0;
   for (int count : resolveCounts(numVertices, numCoords))
   {
     std::vector<SbVec3f> points(coords + next, coords + next + count);
-    emitPolygon(action, points, face++);
+    std::vector<SbVec4f> faceTexCoords;
+    for (int i = next; i < next + count && static_cast<size_t>(i) < texCoords.size(); ++i)
+      faceTexCoords.push_back(texCoords[static_cast<size_t>(i)]);
+    std::vector<SbVec3f> faceNormals;
+    if (!normals.empty())
+      faceNormals.assign(normals.begin() + next, normals.begin() + next + count);
+    std::vector<int> indices(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+      indices[static_cast<size_t>(i)] = next + i;
+    emitPolygon(action, points, face++, &faceTexCoords, &faceNormals, &indices);
     next += count;
   }
 }
@@ -460,7 +609,10 @@ void SoTriangleSet::generatePrimitives(SoAction* action)
   if (numTriangles.getValue() >= 0)
     available = std::min(available, numTriangles.getValue());
   for (int t = 0; t < available; ++t)
-    emitPolygon(action, {coords[start + 3 * t], coords[start + 3 * t + 1], coords[start + 3 * t + 2]}, t);
+  {
+    const std::vector<int> indices = {start + 3 * t, start + 3 * t + 1, start + 3 * t + 2};
+    emitPolygon(action, {coords[indices[0]], coords[indices[1]], coords[indices[2]]}, t, nullptr, nullptr, &indices);
+  }
 }
 
 SoLineSet::SoLineSet()
@@ -481,6 +633,8 @@ void SoLineSet::generatePrimitives(SoAction* action)
   int numCoords;
   getCoordinates(action, coords, numCoords);
   int next = std::max(0, startIndex.getValue());
+  const int binding = getColorBinding(action);
+  int line = 0;
   for (int count : resolveCounts(numVertices, numCoords))
   {
     beginShape(action, LINE_STRIP);
@@ -488,10 +642,13 @@ void SoLineSet::generatePrimitives(SoAction* action)
     {
       SoPrimitiveVertex v;
       v.setPoint(coords[next + i]);
+      v.setVertexIndex(next + i);
+      v.setMaterialIndex(materialIndexFor(binding, next + i, line));
       shapeVertex(&v);
     }
     endShape();
     next += count;
+    ++line;
   }
 }
 
@@ -516,11 +673,14 @@ void SoPointSet::generatePrimitives(SoAction* action)
   int count = numCoords - start;
   if (numPoints.getValue() >= 0)
     count = std::min(count, numPoints.getValue());
+  const int binding = getColorBinding(action);
   beginShape(action, POINTS);
   for (int i = 0; i < count; ++i)
   {
     SoPrimitiveVertex v;
     v.setPoint(coords[start + i]);
+    v.setVertexIndex(start + i);
+    v.setMaterialIndex(materialIndexFor(binding, start + i, start + i));
     shapeVertex(&v);
   }
   endShape();
@@ -538,13 +698,23 @@ void SoIndexedFaceSet::generatePrimitives(SoAction* action)
   const SbVec3f* coords;
   int numCoords;
   getCoordinates(action, coords, numCoords);
+  const std::vector<SbVec4f> texCoords = getTextureCoordinates(action);
+  const std::vector<SbVec3f> normals = getVertexNormals(action, numCoords);
   int face = 0;
   for (const auto& run : getIndexRuns(numCoords, "SoIndexedFaceSet::generatePrimitives"))
   {
     std::vector<SbVec3f> points;
+    std::vector<SbVec4f> faceTexCoords;
+    std::vector<SbVec3f> faceNormals;
     for (int32_t index : run)
+    {
       points.push_back(coords[index]);
-    emitPolygon(action, points, face++);
+      if (static_cast<size_t>(index) < texCoords.size())
+        faceTexCoords.push_back(texCoords[static_cast<size_t>(index)]);
+      if (!normals.empty())
+        faceNormals.push_back(normals[static_cast<size_t>(index)]);
+    }
+    emitPolygon(action, points, face++, &faceTexCoords, &faceNormals, &run);
   }
 }
 
@@ -564,6 +734,8 @@ void SoIndexedLineSet::generatePrimitives(SoAction* action)
   const SbVec3f* coords;
   int numCoords;
   getCoordinates(action, coords, numCoords);
+  const int binding = getColorBinding(action);
+  int line = 0;
   for (const auto& run : getIndexRuns(numCoords, "SoIndexedLineSet::generatePrimitives"))
   {
     beginShape(action, LINE_STRIP);
@@ -571,9 +743,49 @@ void SoIndexedLineSet::generatePrimitives(SoAction* action)
     {
       SoPrimitiveVertex v;
       v.setPoint(coords[index]);
+      v.setVertexIndex(index);
+      v.setMaterialIndex(materialIndexFor(binding, index, line));
       shapeVertex(&v);
     }
     endShape();
+    ++line;
+  }
+}
+
+SO_NODE_SOURCE(SoTriangleStripSet)
+QLN_NODE_CLASS_FUNCTIONS(SoTriangleStripSet, SoNonIndexedShape, "NonIndexedShape")
+
+SoTriangleStripSet::SoTriangleStripSet()
+{
+  SO_NODE_CONSTRUCTOR(SoTriangleStripSet);
+  SO_NODE_ADD_FIELD(numVertices, (-1));
+}
+
+void SoTriangleStripSet::generatePrimitives(SoAction* action)
+{
+  const SbVec3f* coords;
+  int numCoords;
+  getCoordinates(action, coords, numCoords);
+  const int binding = getColorBinding(action);
+  int next = std::max(0, startIndex.getValue());
+  int strip = 0;
+  for (int count : resolveCounts(numVertices, numCoords))
+  {
+    SoFaceDetail detail;
+    detail.setPartIndex(strip);
+    beginShape(action, TRIANGLE_STRIP);
+    for (int i = next; i < next + count; ++i)
+    {
+      SoPrimitiveVertex v;
+      v.setPoint(coords[i]);
+      v.setVertexIndex(i);
+      v.setMaterialIndex(materialIndexFor(binding, i, strip));
+      v.setDetail(&detail);
+      shapeVertex(&v);
+    }
+    endShape();
+    next += count;
+    ++strip;
   }
 }
 
@@ -597,6 +809,7 @@ void SoIndexedTriangleStripSet::generatePrimitives(SoAction* action)
     {
       SoPrimitiveVertex v;
       v.setPoint(coords[index]);
+      v.setVertexIndex(index);
       v.setDetail(&detail);
       shapeVertex(&v);
     }

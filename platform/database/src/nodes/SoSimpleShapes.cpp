@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "SoNodeClassSource.h"
+#include "SoRoundShapes.h"
 
 SO_NODE_SOURCE(SoCube)
 SO_NODE_SOURCE(SoCone)
@@ -33,6 +34,82 @@ SbVec3f onCircle(float radius, float y, int i, int n)
   return SbVec3f(static_cast<float>(radius * std::sin(angle)), y, static_cast<float>(radius * std::cos(angle)));
 }
 } // namespace
+
+namespace quillon
+{
+// Polygons of the round shapes along y, centred on the origin, with smooth side normals; `emit`
+// takes the points, the part index and the normals (null for the face normal).
+void tessellateCone(int n, float r, float height, bool sides, bool bottom, const PolygonEmitter& emit)
+{
+  const float h = height / 2.f;
+  const SbVec3f apex(0.f, h, 0.f);
+  // Side normals lean up by the slope; the apex takes the mid direction of its triangle.
+  const auto sideNormal = [&](double i) {
+    const double angle = 2.0 * M_PI * i / n;
+    SbVec3f normal(static_cast<float>(std::sin(angle) * 2.0 * h), r, static_cast<float>(std::cos(angle) * 2.0 * h));
+    normal.normalize();
+    return normal;
+  };
+  if (sides)
+    for (int i = 0; i < n; ++i)
+    {
+      const std::vector<SbVec3f> normals = {sideNormal(i + 0.5), sideNormal(i), sideNormal(i + 1)};
+      emit({apex, onCircle(r, -h, i, n), onCircle(r, -h, i + 1, n)}, 0, &normals);
+    }
+  if (bottom)
+  {
+    std::vector<SbVec3f> points;
+    for (int i = n; i > 0; --i)
+      points.push_back(onCircle(r, -h, i, n));
+    emit(points, 1, nullptr);
+  }
+}
+
+void tessellateCylinder(int n, float r, float height, bool sides, bool top, bool bottom, const PolygonEmitter& emit)
+{
+  const float h = height / 2.f;
+  if (sides)
+    for (int i = 0; i < n; ++i)
+    {
+      const SbVec3f a = onCircle(1.f, 0.f, i, n), b = onCircle(1.f, 0.f, i + 1, n);
+      const std::vector<SbVec3f> normals = {a, a, b, b};
+      emit({onCircle(r, h, i, n), onCircle(r, -h, i, n), onCircle(r, -h, i + 1, n), onCircle(r, h, i + 1, n)}, 0,
+           &normals);
+    }
+  std::vector<SbVec3f> upper, lower;
+  for (int i = 0; i < n; ++i)
+  {
+    upper.push_back(onCircle(r, h, i, n));
+    lower.push_back(onCircle(r, -h, n - i, n));
+  }
+  if (top)
+    emit(upper, 1, nullptr);
+  if (bottom)
+    emit(lower, 2, nullptr);
+}
+
+void tessellateSphere(int n, float r, const PolygonEmitter& emit)
+{
+  const int rings = std::max(4, n / 2);
+  const auto point = [&](int ring, int i) {
+    const double phi = M_PI * ring / rings;
+    return onCircle(static_cast<float>(r * std::sin(phi)), static_cast<float>(r * std::cos(phi)), i, n);
+  };
+  const auto normal = [&](int ring, int i) {
+    SbVec3f p = point(ring, i);
+    p.normalize();
+    return r < 0.f ? -p : p;
+  };
+  for (int ring = 0; ring < rings; ++ring)
+    for (int i = 0; i < n; ++i)
+    {
+      const std::vector<SbVec3f> normals = {normal(ring, i), normal(ring + 1, i), normal(ring + 1, i + 1),
+                                            normal(ring, i + 1)};
+      emit({point(ring, i), point(ring + 1, i), point(ring + 1, i + 1), point(ring, i + 1)}, 0, &normals);
+    }
+}
+int roundSegments(SoAction* action) { return numSegments(action); }
+} // namespace quillon
 
 // Cube.
 
@@ -63,8 +140,10 @@ void SoCube::generatePrimitives(SoAction* action)
   const SbVec3f c[8] = {{-w, -h, d}, {w, -h, d}, {w, h, d}, {-w, h, d},
                         {-w, -h, -d}, {w, -h, -d}, {w, h, -d}, {-w, h, -d}};
   const int faces[6][4] = {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7}, {1, 5, 6, 2}, {3, 2, 6, 7}, {4, 5, 1, 0}};
+  const std::vector<SbVec4f> texCoords = {SbVec4f(0.f, 0.f, 0.f, 1.f), SbVec4f(1.f, 0.f, 0.f, 1.f),
+                                          SbVec4f(1.f, 1.f, 0.f, 1.f), SbVec4f(0.f, 1.f, 0.f, 1.f)};
   for (int f = 0; f < 6; ++f)
-    emitPolygon(action, {c[faces[f][0]], c[faces[f][1]], c[faces[f][2]], c[faces[f][3]]}, f);
+    emitPolygon(action, {c[faces[f][0]], c[faces[f][1]], c[faces[f][2]], c[faces[f][3]]}, f, &texCoords);
 }
 
 // Cone.
@@ -92,20 +171,11 @@ void SoCone::computeBBox(SoAction* action, SbBox3f& box, SbVec3f& center)
 
 void SoCone::generatePrimitives(SoAction* action)
 {
-  const int n = numSegments(action);
-  const float r = bottomRadius.getValue();
-  const float h = height.getValue() / 2.f;
-  const SbVec3f apex(0.f, h, 0.f);
-  if (parts.getValue() & SIDES)
-    for (int i = 0; i < n; ++i)
-      emitPolygon(action, {apex, onCircle(r, -h, i, n), onCircle(r, -h, i + 1, n)}, 0);
-  if (parts.getValue() & BOTTOM)
-  {
-    std::vector<SbVec3f> bottom;
-    for (int i = n; i > 0; --i)
-      bottom.push_back(onCircle(r, -h, i, n));
-    emitPolygon(action, bottom, 1);
-  }
+  quillon::tessellateCone(numSegments(action), bottomRadius.getValue(), height.getValue(), parts.getValue() & SIDES,
+                 parts.getValue() & BOTTOM,
+                 [&](const std::vector<SbVec3f>& points, int part, const std::vector<SbVec3f>* normals) {
+                   emitPolygon(action, points, part, nullptr, normals);
+                 });
 }
 
 // Cylinder.
@@ -134,24 +204,11 @@ void SoCylinder::computeBBox(SoAction* action, SbBox3f& box, SbVec3f& center)
 
 void SoCylinder::generatePrimitives(SoAction* action)
 {
-  const int n = numSegments(action);
-  const float r = radius.getValue();
-  const float h = height.getValue() / 2.f;
-  if (parts.getValue() & SIDES)
-    for (int i = 0; i < n; ++i)
-      emitPolygon(action,
-                  {onCircle(r, h, i, n), onCircle(r, -h, i, n), onCircle(r, -h, i + 1, n), onCircle(r, h, i + 1, n)},
-                  0);
-  std::vector<SbVec3f> top, bottom;
-  for (int i = 0; i < n; ++i)
-  {
-    top.push_back(onCircle(r, h, i, n));
-    bottom.push_back(onCircle(r, -h, n - i, n));
-  }
-  if (parts.getValue() & TOP)
-    emitPolygon(action, top, 1);
-  if (parts.getValue() & BOTTOM)
-    emitPolygon(action, bottom, 2);
+  quillon::tessellateCylinder(numSegments(action), radius.getValue(), height.getValue(), parts.getValue() & SIDES,
+                     parts.getValue() & TOP, parts.getValue() & BOTTOM,
+                     [&](const std::vector<SbVec3f>& points, int part, const std::vector<SbVec3f>* normals) {
+                       emitPolygon(action, points, part, nullptr, normals);
+                     });
 }
 
 // Sphere.
@@ -172,16 +229,10 @@ void SoSphere::computeBBox(SoAction* action, SbBox3f& box, SbVec3f& center)
 
 void SoSphere::generatePrimitives(SoAction* action)
 {
-  const int n = numSegments(action);
-  const int rings = std::max(4, n / 2);
-  const float r = radius.getValue();
-  const auto point = [&](int ring, int i) {
-    const double phi = M_PI * ring / rings;
-    return onCircle(static_cast<float>(r * std::sin(phi)), static_cast<float>(r * std::cos(phi)), i, n);
-  };
-  for (int ring = 0; ring < rings; ++ring)
-    for (int i = 0; i < n; ++i)
-      emitPolygon(action, {point(ring, i), point(ring + 1, i), point(ring + 1, i + 1), point(ring, i + 1)}, 0);
+  quillon::tessellateSphere(numSegments(action), radius.getValue(),
+                   [&](const std::vector<SbVec3f>& points, int part, const std::vector<SbVec3f>* normals) {
+                     emitPolygon(action, points, part, nullptr, normals);
+                   });
 }
 
 // Text.

@@ -2,8 +2,12 @@
 #include <Quillon/SbViewportRegion.h>
 #include <Quillon/actions/SoSubAction.h>
 
-// Render traversal. Drawing belongs to the rendering layer; here it traverses with the state
-// that shapes and properties read.
+#include <memory>
+
+class SoGLTextureUnitManager;
+
+// Render traversal: draws the scene with OpenGL into the framebuffer of the context current on
+// the calling thread (compatibility profile), in the viewport region.
 class SoGLRenderAction : public SoAction
 {
   SO_ACTION_HEADER(SoGLRenderAction)
@@ -23,6 +27,7 @@ public:
   };
 
   explicit SoGLRenderAction(const SbViewportRegion& viewportRegion);
+  ~SoGLRenderAction() override;
   static void initClass();
   static void exitClass();
 
@@ -37,6 +42,9 @@ public:
   SbBool isUsedCacheContext(uint32_t context) const { return context == m_cacheContext; }
   void shouldAutoCache(AutoCacheMode mode) { m_autoCache = mode; }
   AutoCacheMode getAutoCacheMode() const { return m_autoCache; }
+  SbBool getDelayedObjDepthWrite() const { return FALSE; }
+  // Texture units reserved by name for this action.
+  SoGLTextureUnitManager* getTextureUnitManager();
 
 protected:
   void beginTraversal(SoNode* node) override;
@@ -47,4 +55,5 @@ private:
   TransparencyType m_transparency = NO_SORT;
   uint32_t m_cacheContext = 0;
   AutoCacheMode m_autoCache = DO_AUTO_CACHE;
+  std::unique_ptr<SoGLTextureUnitManager> m_textureUnits;
 };

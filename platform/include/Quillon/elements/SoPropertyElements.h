@@ -36,10 +36,51 @@ struct SoMaterialValues
   SbColor emissive{0.f, 0.f, 0.f};
   float shininess = 0.2f;
   float transparency = 0.f;
+  bool hasTransparency = false; // set by nodes that draw transparently whatever the material
   friend bool operator==(const SoMaterialValues& a, const SoMaterialValues& b)
   {
     return a.ambient == b.ambient && a.diffuse == b.diffuse && a.specular == b.specular &&
-           a.emissive == b.emissive && a.shininess == b.shininess && a.transparency == b.transparency;
+           a.emissive == b.emissive && a.shininess == b.shininess && a.transparency == b.transparency &&
+           a.hasTransparency == b.hasTransparency;
   }
 };
-QLN_VALUE_ELEMENT_CLASS(SoMaterialElement, SoMaterialValues, SoMaterialValues())
+
+class SoMaterialElement : public SoReplacedValueElementT<SoMaterialValues, SoMaterialElement>
+{
+  SO_ELEMENT_HEADER(SoMaterialElement)
+public:
+  SoMaterialElement() { SO_ELEMENT_CONSTRUCTOR(SoMaterialElement); }
+  static void initClass();
+  static void exitClass();
+  static SoMaterialValues getDefault() { return SoMaterialValues(); }
+  using SoReplacedValueElementT<SoMaterialValues, SoMaterialElement>::get;
+
+  static const SbColor& getAmbient(SoState* state) { return get(state).ambient; }
+  static const SbColor& getDiffuse(SoState* state) { return get(state).diffuse; }
+  static const SbColor& getSpecular(SoState* state) { return get(state).specular; }
+  static const SbColor& getEmissive(SoState* state) { return get(state).emissive; }
+  static float getShininess(SoState* state) { return get(state).shininess; }
+  // Only the first value of each material property is kept: every index answers it.
+  static float getTransparency(SoState* state, int index = 0)
+  {
+    (void)index;
+    return get(state).transparency;
+  }
+  static SbBool isTransparent(SoState* state)
+  {
+    const SoMaterialValues& m = get(state);
+    return m.transparency > 0.f || m.hasTransparency;
+  }
+  static void setHasTransparency(SoState* state, SbBool flag)
+  {
+    SoMaterialValues m = get(state);
+    m.hasTransparency = flag != 0;
+    set(state, nullptr, m);
+  }
+  static SbColor getDefaultAmbient() { return SoMaterialValues().ambient; }
+  static SbColor getDefaultDiffuse() { return SoMaterialValues().diffuse; }
+  static SbColor getDefaultSpecular() { return SoMaterialValues().specular; }
+  static SbColor getDefaultEmissive() { return SoMaterialValues().emissive; }
+  static float getDefaultShininess() { return SoMaterialValues().shininess; }
+  static float getDefaultTransparency() { return SoMaterialValues().transparency; }
+};

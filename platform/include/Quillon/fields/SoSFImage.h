@@ -13,6 +13,17 @@ public:
     COPY,
     NO_COPY
   };
+  // Sample types of images (the SbDataType values).
+  enum DataType
+  {
+    UNSIGNED_BYTE = 0,
+    UNSIGNED_SHORT = 1,
+    UNSIGNED_INT32 = 2,
+    SIGNED_BYTE = 4,
+    SIGNED_SHORT = 5,
+    SIGNED_INT32 = 6,
+    FLOAT = 10
+  };
 
   SoSFImage() = default;
   static SoType getClassTypeId() { return s_classTypeId; }

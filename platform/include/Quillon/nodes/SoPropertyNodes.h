@@ -107,6 +107,7 @@ public:
   SoSFEnum faceType;
   SoSFFloat creaseAngle;
 
+  QLN_PROPERTY_NODE_TRAVERSALS
   QLN_PROPERTY_NODE_CLASS(SoShapeHints)
 };
 
@@ -203,6 +204,7 @@ class SoNormal : public SoNode
 public:
   SoMFVec3f vector;
 
+  QLN_PROPERTY_NODE_TRAVERSALS
   QLN_PROPERTY_NODE_CLASS(SoNormal)
 };
 
@@ -222,6 +224,7 @@ public:
   SoSFBitMask styles;
   SoSFBool on;
 
+  QLN_PROPERTY_NODE_TRAVERSALS
   QLN_PROPERTY_NODE_CLASS(SoPolygonOffset)
 };
 
@@ -232,6 +235,7 @@ class SoTextureUnit : public SoNode
 public:
   SoSFInt32 unit;
 
+  QLN_PROPERTY_NODE_TRAVERSALS
   QLN_PROPERTY_NODE_CLASS(SoTextureUnit)
 };
 

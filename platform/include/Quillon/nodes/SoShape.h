@@ -7,6 +7,13 @@
 
 class SoDetail;
 class SoPickedPoint;
+namespace quillon
+{
+namespace draw
+{
+class PrimitiveBatch;
+}
+} // namespace quillon
 class SoState;
 
 // Base of geometry. A shape describes itself once, as primitives (generatePrimitives) and a
@@ -70,10 +77,23 @@ protected:
   void invokeLineSegmentCallbacks(SoAction* action, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2);
   void invokePointCallbacks(SoAction* action, const SoPrimitiveVertex* v);
 
-  // Emits a polygon of object-space points as a triangle fan, with one face detail.
-  void emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, int faceIndex);
+  // Material binding of the shape's colours (SoMaterialBinding values).
+  virtual int getColorBinding(SoAction* action) const;
+  // Colours drawn (rgb and opacity) by material index; empty for the material's diffuse colour.
+  virtual std::vector<SbVec4f> getDrawColors(SoAction* action) const;
+  // Material index of a vertex under a binding: its vertex index when bound per vertex, its
+  // part (face, line) index when bound per part or face, else 0.
+  static int materialIndexFor(int binding, int vertexIndex, int partIndex);
+
+  // Emits a polygon of object-space points as a triangle fan, with one face detail, and the
+  // texture coordinates and normals of its vertices when given (else the face's normal).
+  void emitPolygon(SoAction* action, const std::vector<SbVec3f>& points, int faceIndex,
+                   const std::vector<SbVec4f>* texCoords = nullptr, const std::vector<SbVec3f>* normals = nullptr,
+                   const std::vector<int>* vertexIndices = nullptr);
 
 private:
+  quillon::draw::PrimitiveBatch* m_glBatch = nullptr; // primitives collected by GLRender
+  bool m_flatNormals = false;                         // the polygon being emitted has its face normal
   SoAction* m_action = nullptr;
   TriangleShape m_shapeType = TRIANGLES;
   std::vector<SoPrimitiveVertex> m_vertices;

@@ -56,6 +56,14 @@ protected:
   ~SoVertexShape() override = default;
   // The coordinates this shape uses in the current traversal.
   void getCoordinates(SoAction* action, const SbVec3f*& coords, int& numCoords) const;
+  int getColorBinding(SoAction* action) const override;
+  std::vector<SbVec4f> getDrawColors(SoAction* action) const override;
+  // Texture coordinates of the shape's vertices (its vertex property's, else the state's);
+  // empty when there are none.
+  std::vector<SbVec4f> getTextureCoordinates(SoAction* action) const;
+  // Normals of the shape's vertices (its vertex property's, else the state's); empty when
+  // there are fewer than `numCoords`.
+  std::vector<SbVec3f> getVertexNormals(SoAction* action, int numCoords) const;
   // Box of the coordinates with the given indices (all when `indices` is null).
   void boxOfCoordinates(SoAction* action, const int32_t* indices, int numIndices, SbBox3f& box,
                         SbVec3f& center) const;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <datalace/ImageView.h>
+#include <datalace/RandomAccess.h>
+#include <datalace/ViewTools.h>
+
+#include <memory>
+#include <string>
+
+namespace datalace
+{
+
+// Where new image views come from. Properties, when given, must fit the shape and type.
+class ImageViewFactory
+{
+public:
+    ImageViewFactory() = delete;
+    ImageViewFactory(const ImageViewFactory&) = delete;
+    ImageViewFactory& operator=(const ImageViewFactory&) = delete;
+
+    // A zero-filled image in memory.
+    static std::shared_ptr<ImageView> allocate(const VectorXu64& shape, DataType type,
+                                               std::shared_ptr<ImageProperties> properties,
+                                               std::shared_ptr<MetadataNode> metadata);
+    static std::shared_ptr<ImageView> allocate(const VectorXu64& shape, DataType type);
+    // The caller's buffer as an image, neither copied nor owned.
+    static std::shared_ptr<ImageView> fromBuffer(const VectorXu64& shape, DataType type, void* buffer,
+                                                 size_t bufferSize, std::shared_ptr<ImageProperties> properties,
+                                                 std::shared_ptr<MetadataNode> metadata);
+    static std::shared_ptr<ImageView> fromBuffer(const VectorXu64& shape, DataType type, void* buffer,
+                                                 size_t bufferSize);
+    // One value (copied; empty for zero bytes) for every element.
+    static std::shared_ptr<ImageView> uniform(const VectorXu64& shape, DataType type, void* value,
+                                              std::shared_ptr<ImageProperties> properties,
+                                              std::shared_ptr<const MetadataNode> metadata);
+    static std::shared_ptr<ImageView> uniform(const VectorXu64& shape, DataType type, void* value);
+    // A zero-filled image in a new scratch file of `dirPath` (the system's temporary folder by
+    // default), created exclusively with mode 0600 and removed with the view.
+    static std::shared_ptr<ImageView> createOnDisk(const std::string& dirPath, const VectorXu64& shape, DataType type,
+                                                   std::shared_ptr<ImageProperties> properties,
+                                                   std::shared_ptr<MetadataNode> metadata);
+    static std::shared_ptr<ImageView> createOnDisk(const std::string& dirPath, const VectorXu64& shape, DataType type);
+    static std::shared_ptr<ImageView> createOnDisk(const VectorXu64& shape, DataType type,
+                                                   std::shared_ptr<ImageProperties> properties,
+                                                   std::shared_ptr<MetadataNode> metadata);
+    static std::shared_ptr<ImageView> createOnDisk(const VectorXu64& shape, DataType type);
+    // The image itself when it gives memory access, else a copy in memory.
+    static std::shared_ptr<ImageView> copyInMemory(std::shared_ptr<ImageView> image);
+    // A copy in a scratch file.
+    static std::shared_ptr<ImageView> copyOnDisk(std::shared_ptr<ImageView> image, const std::string& dirPath);
+    static std::shared_ptr<ImageView> copyOnDisk(std::shared_ptr<ImageView> image);
+    // The accessor's bytes (from byte 0, FORTRAN order by default) as an image, not copied.
+    static std::shared_ptr<ImageView> fromRandomAccess(std::shared_ptr<RandomAccess> accessor, MemoryLayout layout,
+                                                       const VectorXu64& shape, DataType type,
+                                                       std::shared_ptr<ImageProperties> properties,
+                                                       std::shared_ptr<const MetadataNode> metadata);
+    static std::shared_ptr<ImageView> fromRandomAccess(std::shared_ptr<RandomAccess> accessor, MemoryLayout layout,
+                                                       const VectorXu64& shape, DataType type);
+    static std::shared_ptr<ImageView> fromRandomAccess(std::shared_ptr<RandomAccess> accessor, const VectorXu64& shape,
+                                                       DataType type, std::shared_ptr<ImageProperties> properties,
+                                                       std::shared_ptr<const MetadataNode> metadata);
+    static std::shared_ptr<ImageView> fromRandomAccess(std::shared_ptr<RandomAccess> accessor, const VectorXu64& shape,
+                                                       DataType type);
+    // The view's data answering other properties (a copy of the view's when none) and metadata
+    // (none when none).
+    static std::shared_ptr<ImageView> fromImageView(std::shared_ptr<ImageView> view,
+                                                    std::shared_ptr<const ImageProperties> properties,
+                                                    std::shared_ptr<const MetadataNode> metadata);
+};
+
+} // namespace datalace

@@ -1,0 +1,9 @@
+#include <CelluraExtractorP/adaptors/MxMeshAdaptors.h>
+
+// Instances of the structured mesh adaptors, built once here.
+template class MxVolumeMeshUnstructuredFromStructured<MiVolumeMeshRegular, MxGeometryIFromVolumeRegular>;
+template class MxVolumeMeshUnstructuredFromStructured<MiVolumeMeshRectilinear, MxGeometryIFromVolumeRectilinear>;
+template class MxVolumeMeshUnstructuredFromStructured<MiVolumeMeshCurvilinear, MxGeometryIFromIjk>;
+template class MxSurfaceMeshUnstructuredFromStructured<MiSurfaceMeshRegular, MxGeometryIFromSurfaceRegular>;
+template class MxSurfaceMeshUnstructuredFromStructured<MiSurfaceMeshRectilinear, MxGeometryIFromSurfaceRectilinear>;
+template class MxSurfaceMeshUnstructuredFromStructured<MiSurfaceMeshCurvilinear, MxGeometryIFromIj>;

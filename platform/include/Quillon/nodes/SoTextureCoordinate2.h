@@ -1,0 +1,2 @@
+#pragma once
+#include <Quillon/nodes/SoTextureCoordinate3.h>
