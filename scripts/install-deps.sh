@@ -25,6 +25,10 @@ PACKAGES=(
   libboost-iostreams-dev libboost-filesystem-dev libboost-thread-dev libpoco-dev libssl-dev
   # reference implementations for the CPU algorithms benchmark only
   libopencv-core-dev libopencv-imgproc-dev
+  # zlib and libjpeg (6.2 interface), loaded at run time by the core's loaders
+  zlib1g-dev libjpeg62-turbo-dev
+  # XML header of the multi-resolution volume format
+  libtinyxml-dev
 )
 
 missing=()
