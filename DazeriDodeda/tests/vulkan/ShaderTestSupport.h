@@ -74,6 +74,8 @@ struct Module
 {
   vk::ShaderStageFlagBits stage;
   std::vector<uint32_t> words;
+
+  bool operator==(const Module& other) const { return stage == other.stage && words == other.words; }
 };
 
 class ShaderTest : public ::testing::Test

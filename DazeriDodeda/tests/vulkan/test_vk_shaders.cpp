@@ -511,3 +511,27 @@ TEST_F(ShaderProgramTest, DefaultPreferencesOptimiseAndStripNames)
   EXPECT_EQ(disassembly.find("OpName"), std::string::npos); // strip-debug-info ran
   program.destroy(device(), *m_frames);
 }
+
+TEST_F(ShaderProgramTest, OneShaderObjectServesSeveralPrograms)
+{
+  auto vertex = shader(SbEnums::SHADER_TYPE_VERTEX, vertexSource);
+  auto fragment = shader(SbEnums::SHADER_TYPE_FRAGMENT, fragmentSource);
+  auto other = shader(SbEnums::SHADER_TYPE_FRAGMENT, "#version 460\nlayout(location = 0) out vec4 c;\n"
+                                                     "void main() { c = vec4(1.0); }\n");
+  std::vector<ShaderProgram*> programs;
+  for (int i = 0; i < 4; ++i)
+  {
+    ShaderProgram& program = newProgram();
+    ASSERT_TRUE(program.create(device(), *m_frames, {vertex.get(), i % 2 ? other.get() : fragment.get()}, ""));
+    EXPECT_EQ(program.getShaderStages().size(), 2u);
+    EXPECT_NE(program.getResourceInfo("modelViewProjection"), nullptr);
+    programs.push_back(&program);
+  }
+  // The vertex module is the same for every program.
+  EXPECT_EQ(m_modules.size(), 8u);
+  for (size_t i = 2; i < m_modules.size(); i += 2)
+    EXPECT_EQ(m_modules[i].words, m_modules[0].words);
+  vertex.reset(); // programs keep nothing of their shader objects
+  for (ShaderProgram* program : programs)
+    EXPECT_TRUE(program->getPipelineLayout(device()));
+}

@@ -40,6 +40,7 @@ ShaderObject::~ShaderObject() { destroy(); }
 bool ShaderObject::create(const ShaderObjectProperties& properties)
 {
   m_properties = properties;
+  m_linked = false;
   const EShLanguage stage = translateShaderStage(properties.type);
   if (stage == EShLangCount)
   {
@@ -73,6 +74,17 @@ bool ShaderObject::create(const ShaderObjectProperties& properties)
   const bool parsed = m_shader->parse(&resources, 460, ENoProfile, false, true, messages, includer);
   m_errorMessage = m_shader->getInfoLog();
   return parsed;
+}
+
+glslang::TShader* ShaderObject::getShaderForLinking()
+{
+  if (m_shader && m_linked)
+  {
+    const ShaderObjectProperties properties = m_properties;
+    create(properties);
+  }
+  m_linked = m_shader != nullptr;
+  return m_shader.get();
 }
 
 void ShaderObject::destroy() { m_shader.reset(); }

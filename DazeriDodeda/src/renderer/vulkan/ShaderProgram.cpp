@@ -142,12 +142,13 @@ bool ShaderProgram::compile(vk::Device device, const std::vector<ShaderObject*>&
   std::vector<ShaderObjectProperties> sources;
   for (size_t i = 0; i < shaderObjects.size(); ++i)
   {
-    if (!shaderObjects[i] || !shaderObjects[i]->getShader())
+    glslang::TShader* shader = shaderObjects[i] ? shaderObjects[i]->getShaderForLinking() : nullptr;
+    if (!shader)
     {
       m_errorMessage = fmt::format("Shader object {} holds no parsed shader\n", i);
       return false;
     }
-    program.addShader(shaderObjects[i]->getShader());
+    program.addShader(shader);
     sources.push_back(shaderObjects[i]->getProperties());
   }
 

@@ -41,6 +41,10 @@ public:
   void destroy();
   void getErrorMessage(std::string& errorMessage) const { errorMessage = m_errorMessage; }
   glslang::TShader* getShader() const { return m_shader.get(); }
+  // The shader for one program link. glslang links a stage made of one shader in place, adding
+  // nodes from the program's own memory pool that go with the program, so a parsed shader
+  // serves one link only: from the second link on, the source is parsed again first.
+  glslang::TShader* getShaderForLinking();
   // Stage and source of the last create, which the program cache digests.
   const ShaderObjectProperties& getProperties() const { return m_properties; }
 
@@ -48,6 +52,7 @@ private:
   std::unique_ptr<glslang::TShader> m_shader;
   std::string m_errorMessage;
   ShaderObjectProperties m_properties;
+  bool m_linked = false;
 };
 
 } // namespace vulkan
