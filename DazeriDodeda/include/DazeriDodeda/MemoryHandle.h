@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <iostream>
 #include <utility>
 
 namespace dazeridodeda
@@ -12,6 +14,9 @@ namespace dazeridodeda
 class MemoryHandle
 {
 public:
+  using NativeHandle = int;
+  static constexpr NativeHandle InvalidHandle = -1;
+
   MemoryHandle() = default;
   // Takes the descriptor as it is, without any check.
   explicit MemoryHandle(int fd) : m_fd(fd) {}
@@ -34,15 +39,37 @@ public:
   bool isValid() const { return m_fd >= 0; }
   // Gives the descriptor up without closing it (for an importer that takes ownership).
   int release() { return std::exchange(m_fd, -1); }
-  void reset()
+  void reset() { close(); }
+  // True when there was nothing to close or the close succeeded; a failure is reported on the
+  // standard error stream. The handle is invalid afterwards either way.
+  bool close()
   {
-    if (m_fd >= 0)
-      ::close(m_fd);
-    m_fd = -1;
+    if (m_fd < 0)
+      return true;
+    const bool closed = ::close(m_fd) == 0;
+    if (!closed)
+      std::cerr << "closeMemHandle failed with error: " << errno << std::endl;
+    m_fd = InvalidHandle;
+    return closed;
   }
 
 private:
   int m_fd = -1;
+};
+
+// The exported descriptors of one frame's three semaphores.
+struct SemaphoreHandles
+{
+  MemoryHandle hReversePresent;
+  MemoryHandle hPresent;
+  MemoryHandle hRender;
+
+  void close()
+  {
+    hReversePresent.close();
+    hPresent.close();
+    hRender.close();
+  }
 };
 
 } // namespace dazeridodeda

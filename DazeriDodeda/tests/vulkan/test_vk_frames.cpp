@@ -1,6 +1,7 @@
 // Command pools, the frame ring and the frame manager with its two threads, on lavapipe under
 // the validation layer with synchronization validation.
 
+#include "VulkanDeviceTest.h"
 #include "VulkanTestSupport.h"
 
 #include "context/vulkan/ContextDescriptor.h"
@@ -20,13 +21,6 @@
 using namespace dazeridodeda;
 using namespace dazeridodeda::test;
 using namespace dazeridodeda::vulkan;
-
-namespace
-{
-
-const bool syncValidation = (enableSynchronizationValidation(), true);
-
-} // namespace
 
 // The ring alone.
 
@@ -103,21 +97,34 @@ TEST(CircularBuffer, CloseReleasesEveryWaiter)
   });
 }
 
+TEST(FrameSubmission, TheWaitFollowsWhatOpenGLDidLast)
+{
+  using W = WorkState;
+  using On = FrameManager::WaitOn;
+  struct Case
+  {
+    W current;
+    W previous;
+    On expected;
+  };
+  const Case cases[] = {
+    {W::REVERSE_PRESENTING, W::PRESENTING, On::OWN_REVERSE_PRESENT}, // also when the previous was presented
+    {W::REVERSE_PRESENTING, W::RENDERING, On::OWN_REVERSE_PRESENT},
+    {W::RENDERING, W::PRESENTING, On::PREVIOUS_PRESENT},
+    {W::NONE, W::PRESENTING, On::PREVIOUS_PRESENT},
+    {W::RENDERING, W::RENDERING, On::PREVIOUS_RENDER}, // no present since the previous frame
+    {W::NONE, W::NONE, On::PREVIOUS_RENDER},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FrameManager::waitOn(c.current, c.previous), c.expected)
+      << int(c.current) << " after " << int(c.previous);
+}
+
 // Everything on the device.
 
-class FrameTest : public ::testing::Test
+class FrameTest : public VulkanDeviceTest
 {
 protected:
-  static void SetUpTestSuite() { s_descriptor = new ContextDescriptor(true); }
-  static void TearDownTestSuite()
-  {
-    delete s_descriptor;
-    s_descriptor = nullptr;
-  }
-  void TearDown() override { EXPECT_EQ(m_capture.validationMessages(), std::vector<std::string>()); }
-
-  static vk::Device device() { return s_descriptor->getDevice(); }
-
   // A small host-visible buffer filled by the GPU and read by the host.
   struct HostBuffer
   {
@@ -150,11 +157,7 @@ protected:
                                   {}, {});
   }
 
-  static ContextDescriptor* s_descriptor;
-  LevelCapture m_capture;
 };
-
-ContextDescriptor* FrameTest::s_descriptor = nullptr;
 
 TEST_F(FrameTest, CommandPoolHandlesComeFromOneTable)
 {

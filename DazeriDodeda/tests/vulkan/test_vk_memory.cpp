@@ -1,6 +1,7 @@
 // The memory allocator: memory type choice over injected memory descriptions, block
 // bookkeeping, and buffers and images on lavapipe under the validation layer.
 
+#include "VulkanDeviceTest.h"
 #include "VulkanTestSupport.h"
 
 #include "context/vulkan/ContextDescriptor.h"
@@ -21,8 +22,6 @@ using P = vk::MemoryPropertyFlagBits;
 
 namespace
 {
-
-const bool syncValidation = (enableSynchronizationValidation(), true);
 
 // A discrete GPU: device-local, two host types, a host-visible window into device memory,
 // protected and lazily allocated memory.
@@ -128,17 +127,9 @@ TEST(BlockSpace, PlacesAlignedRangesAndCoalescesOnRelease)
   EXPECT_THROW(space.release(0, 16), std::logic_error); // double release
 }
 
-class MemoryAllocatorTest : public ::testing::Test
+class MemoryAllocatorTest : public VulkanDeviceTest
 {
 protected:
-  static void SetUpTestSuite() { s_descriptor = new ContextDescriptor(true); }
-  static void TearDownTestSuite()
-  {
-    delete s_descriptor;
-    s_descriptor = nullptr;
-  }
-  void TearDown() override { EXPECT_EQ(m_capture.validationMessages(), std::vector<std::string>()); }
-
   static MemoryAllocator::Options smallBlocks()
   {
     MemoryAllocator::Options options;
@@ -169,11 +160,7 @@ protected:
     EXPECT_EQ(s.exportableCount, 0u);
   }
 
-  static ContextDescriptor* s_descriptor;
-  LevelCapture m_capture;
 };
-
-ContextDescriptor* MemoryAllocatorTest::s_descriptor = nullptr;
 
 TEST_F(MemoryAllocatorTest, OptionsFollowTheEnabledExtensions)
 {

@@ -1,6 +1,7 @@
 // Vulkan textures and buffers on lavapipe under the validation layer with synchronization
 // validation: translation tables, uploads read back byte for byte, mipmaps, staged buffers.
 
+#include "VulkanDeviceTest.h"
 #include "VulkanTestSupport.h"
 
 #include "context/vulkan/ContextDescriptor.h"
@@ -22,8 +23,6 @@ using namespace dazeridodeda::vulkan;
 
 namespace
 {
-
-const bool syncValidation = (enableSynchronizationValidation(), true);
 
 template <typename T> std::vector<uint8_t> bytesOf(const std::vector<T>& values)
 {
@@ -163,15 +162,9 @@ TEST(TextureTranslation, TypesLayersFlagsAndRegions)
   EXPECT_NE(log.text().find("bufferUsage contains no valid usage."), std::string::npos);
 }
 
-class ResourceTest : public ::testing::Test
+class ResourceTest : public VulkanDeviceTest
 {
 protected:
-  static void SetUpTestSuite() { s_descriptor = new ContextDescriptor(true); }
-  static void TearDownTestSuite()
-  {
-    delete s_descriptor;
-    s_descriptor = nullptr;
-  }
   void SetUp() override
   {
     m_allocator = std::make_unique<MemoryAllocator>(*s_descriptor);
@@ -186,10 +179,8 @@ protected:
     const MemoryAllocator::Statistics s = m_allocator->getStatistics();
     EXPECT_EQ(s.allocationCount, 0u); // every deferred release ran
     m_allocator.reset();
-    EXPECT_EQ(m_capture.validationMessages(), std::vector<std::string>());
+    VulkanDeviceTest::TearDown();
   }
-
-  static vk::Device device() { return s_descriptor->getDevice(); }
 
   // Submits the current frame, waits for it and begins the next one.
   void endFrame()
@@ -234,13 +225,9 @@ protected:
     return data;
   }
 
-  static ContextDescriptor* s_descriptor;
   std::unique_ptr<MemoryAllocator> m_allocator;
   std::unique_ptr<FrameManager> m_frames;
-  LevelCapture m_capture;
 };
-
-ContextDescriptor* ResourceTest::s_descriptor = nullptr;
 
 TEST_F(ResourceTest, StagedUploadsReadBackExactly)
 {
@@ -536,4 +523,58 @@ TEST_F(ResourceTest, ResizeAndZeroSize)
   EXPECT_EQ(buffer.getDescriptorBufferInfo().range, 256u);
   buffer.destroy(*m_allocator, *m_frames);
   EXPECT_EQ(buffer.getSize(), 0u);
+}
+
+TEST_F(ResourceTest, FailuresLeaveNothingBehind)
+{
+  // A buffer that cannot be created uploads nothing.
+  MemoryAllocator::Options options;
+  options.heapSizeLimit.assign(s_descriptor->getPhysicalDevice().getMemoryProperties().memoryHeapCount, 1024);
+  MemoryAllocator starved(*s_descriptor, options);
+  std::vector<uint8_t> data(4096, 9);
+  Buffer buffer;
+  BufferProperties p;
+  p.usageFlag = STORAGE_BUFFER;
+  p.size = 4096;
+  p.data = data.data();
+  buffer.create(starved, *m_frames, p);
+  EXPECT_FALSE(buffer.getVulkanBuffer());
+  EXPECT_FALSE(buffer.hasStagingBuffer());
+  EXPECT_TRUE(m_capture.contains("[Buffer] Failed to create vk::buffer: "));
+  buffer.destroy(starved, *m_frames);
+
+  // Data that cannot be converted is not uploaded: the texture keeps what it had.
+  std::vector<uint8_t> pixels(4 * 4 * 4, 77);
+  TextureProperties t = texture2D(4, 4, TEX_FORMAT_RGBA8, SbEnums::IMG_FORMAT_RGBA, SbDataType::UNSIGNED_BYTE);
+  t.imgData = {pixels.data()};
+  Texture texture;
+  texture.create(device(), *m_allocator, *m_frames, t);
+  std::vector<double> doubles(4 * 4 * 4, 0.5);
+  TextureDataProperties region;
+  region.width = 4;
+  region.height = 4;
+  region.depth = 1;
+  region.imgDataType = SbDataType::UNKNOWN; // no conversion from an unknown type
+  region.imgData = doubles.data();
+  texture.updateData(device(), *m_allocator, *m_frames, region);
+  EXPECT_TRUE(m_capture.contains("Unsupported texture image data conversion for R8G8B8A8Unorm texture format"));
+  endFrame();
+  // A larger request gets only what was read back.
+  std::vector<uint8_t> read = readBack(texture, pixels.size() + 16);
+  EXPECT_EQ(std::vector<uint8_t>(read.begin(), read.begin() + pixels.size()), pixels);
+  EXPECT_EQ(std::vector<uint8_t>(read.begin() + pixels.size(), read.end()), std::vector<uint8_t>(16, 0xCD));
+  texture.destroy(device(), *m_allocator, *m_frames);
+}
+
+TEST_F(ResourceTest, ExternalMemoryTextureExportsItsMemory)
+{
+  TextureProperties p = texture2D(32, 32, TEX_FORMAT_RGBA8, SbEnums::IMG_FORMAT_RGBA, SbDataType::UNSIGNED_BYTE);
+  p.memoryType = SbEnums::MEM_TYPE_EXTERNAL;
+  Texture texture;
+  texture.create(device(), *m_allocator, *m_frames, p);
+  ASSERT_TRUE(texture.getImage());
+  EXPECT_TRUE(texture.isMemoryUsingDedicatedAlloc());
+  MemoryHandle handle = texture.getMemoryHandle(*m_allocator);
+  EXPECT_TRUE(handle.isValid());
+  texture.destroy(device(), *m_allocator, *m_frames);
 }

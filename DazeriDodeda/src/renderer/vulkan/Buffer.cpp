@@ -38,7 +38,8 @@ Buffer::~Buffer() = default;
 
 void Buffer::update(const MemoryAllocator& allocator, FrameManager& frameManager, const BufferProperties& properties)
 {
-  const uint16_t usage = static_cast<uint16_t>(properties.usageFlag | (properties.data ? TRANSFER_DST : 0));
+  const uint16_t transferDst = properties.data ? uint16_t(TRANSFER_DST) : uint16_t(0);
+  const uint16_t usage = static_cast<uint16_t>(properties.usageFlag | transferDst);
   if (static_cast<uint64_t>(m_size) != static_cast<uint64_t>(properties.size) || usage != m_usageFlag)
   {
     destroy(allocator, frameManager);

@@ -256,6 +256,25 @@ vk::Queue FrameManager::getGraphicsQueue() const
   return m_graphicsQueue->get();
 }
 
+std::vector<SemaphoreHandles> FrameManager::getSemaphoreHandles(vk::Device device) const
+{
+  const auto exportFd = [device](vk::Semaphore semaphore) {
+    return MemoryHandle(device.getSemaphoreFdKHR(
+      vk::SemaphoreGetFdInfoKHR(semaphore, vk::ExternalSemaphoreHandleTypeFlagBits::eOpaqueFd)));
+  };
+  std::vector<SemaphoreHandles> handles;
+  for (size_t slot = 0; slot < s_framesInFlight; ++slot)
+  {
+    const Semaphores& semaphores = m_framesInFlight[slot].vkSemaphores;
+    SemaphoreHandles frame;
+    frame.hReversePresent = exportFd(semaphores.reversePresent);
+    frame.hRender = exportFd(semaphores.render);
+    frame.hPresent = exportFd(semaphores.present);
+    handles.push_back(std::move(frame));
+  }
+  return handles;
+}
+
 void FrameManager::presentFrameSync()
 {
   previous().workState = WorkState::PRESENTING;

@@ -35,6 +35,13 @@ bool FrameManager::waitForFence(vk::Device device, vk::Fence fence) const
   return false;
 }
 
+FrameManager::WaitOn FrameManager::waitOn(WorkState current, WorkState previous)
+{
+  if (current == WorkState::REVERSE_PRESENTING)
+    return WaitOn::OWN_REVERSE_PRESENT;
+  return previous == WorkState::PRESENTING ? WaitOn::PREVIOUS_PRESENT : WaitOn::PREVIOUS_RENDER;
+}
+
 void FrameManager::finish(vk::Device device, bool useExternalMemory)
 {
   Frame& frame = current();
@@ -68,16 +75,15 @@ void FrameManager::finish(vk::Device device, bool useExternalMemory)
   for (vk::CommandBuffer commandBuffer : commandBuffers)
     commandBuffer.end();
 
-  const bool isReversePresenting = frame.workState == WorkState::REVERSE_PRESENTING;
-  const bool wasPresenting = previousFrame.workState == WorkState::PRESENTING;
+  const WaitOn wait = waitOn(frame.workState, previousFrame.workState);
   frame.workState = WorkState::RENDERING;
 
   vk::SubmitInfo submitInfo;
   submitInfo.setCommandBuffers(commandBuffers);
   const vk::PipelineStageFlags waitStage = vk::PipelineStageFlagBits::eColorAttachmentOutput;
-  vk::Semaphore waitSemaphore = isReversePresenting ? frame.vkSemaphores.reversePresent
-                                : wasPresenting     ? previousFrame.vkSemaphores.present
-                                                    : previousFrame.vkSemaphores.render;
+  const vk::Semaphore waitSemaphore = wait == WaitOn::OWN_REVERSE_PRESENT ? frame.vkSemaphores.reversePresent
+                                      : wait == WaitOn::PREVIOUS_PRESENT  ? previousFrame.vkSemaphores.present
+                                                                          : previousFrame.vkSemaphores.render;
   if (useExternalMemory)
   {
     submitInfo.setWaitSemaphores(waitSemaphore);

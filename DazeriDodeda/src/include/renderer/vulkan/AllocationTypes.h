@@ -63,7 +63,7 @@ enum AllocatorCreateFlagBits : uint32_t
 };
 using AllocatorCreateFlags = uint32_t;
 
-// One piece of device memory handed out by the allocator (opaque to callers).
+// A range of device memory handed out by the allocator (opaque to callers).
 struct DeviceAllocation;
 using AllocationHandle = DeviceAllocation*;
 

@@ -14,6 +14,9 @@
 #include "utils/Callback.h"
 #include "utils/CircularBuffer.h"
 
+#include <DazeriDodeda/MemoryHandle.h>
+#include <DazeriDodeda/WorkState.h>
+
 #include <vulkan/vulkan.hpp>
 
 #include <atomic>
@@ -30,15 +33,6 @@ namespace vulkan
 
 class ContextDescriptor;
 class GraphicsQueue;
-
-// What the GPU is doing with a frame's images (the OpenGL side reads the previous frame's).
-enum class WorkState : int
-{
-  NONE = 0,
-  REVERSE_PRESENTING = 1,
-  RENDERING = 2,
-  PRESENTING = 3
-};
 
 class FrameManager
 {
@@ -93,6 +87,9 @@ public:
   // Ends the current frame's present command buffer, submits it alone and waits for it.
   void finishPresent(vk::Device device);
 
+  // New file descriptors of every slot's three semaphores, slot by slot (external memory only).
+  std::vector<SemaphoreHandles> getSemaphoreHandles(vk::Device device) const;
+
   // Queues a copy of the request, arrays included, for the sparse-binding thread; false (and
   // logged) when the device cannot bind sparse memory. Waits while three requests are pending.
   bool bindSparse(vk::Device device, const vk::BindSparseInfo& request);
@@ -113,6 +110,17 @@ public:
 
   void presentFrameSync();
   void reversePresentFrameSync();
+
+  // The semaphore a frame's batch waits on with external memory: its own reverse-present one
+  // when OpenGL wrote into it, else the previous frame's present one when OpenGL presented
+  // that frame, else the previous frame's render one.
+  enum class WaitOn
+  {
+    OWN_REVERSE_PRESENT,
+    PREVIOUS_PRESENT,
+    PREVIOUS_RENDER
+  };
+  static WaitOn waitOn(WorkState current, WorkState previous);
 
   // Resets, then begins the command buffer.
   static void beginCommandBuffer(vk::CommandBuffer commandBuffer, const vk::CommandBufferBeginInfo& beginInfo);
