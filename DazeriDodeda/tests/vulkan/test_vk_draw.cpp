@@ -1,4 +1,4 @@
-// The pieces together on lavapipe under the validation layer: a program's stages and pipeline
+// Everything together on lavapipe under the validation layer: a program's stages and pipeline
 // layout make a graphics pipeline, its default uniform block is filled at the reflected offsets
 // and bound as a push descriptor, a sampler and a texture at the reflected sampler binding, and
 // a triangle pair is drawn into a render target whose texture is read back. The same program
