@@ -50,7 +50,7 @@ inline void writeRaw(const std::string& path, uint32_t width, uint32_t height, u
 // a value "\x01" sets the empty string) and returns what it returned, or "child failed: ..."
 // when it threw, crashed or ran over 60 s.
 inline std::string inChild(const std::vector<std::pair<std::string, std::string>>& environment,
-                           const std::function<std::string()>& body)
+                           const std::function<std::string()>& body, bool runExitHandlers = false)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -86,6 +86,8 @@ inline std::string inChild(const std::vector<std::pair<std::string, std::string>
         }
         ::close(fds[1]);
         std::fflush(nullptr);
+        if (runExitHandlers)
+            std::exit(0);
         ::_exit(0);
     }
     ::close(fds[1]);

@@ -73,8 +73,9 @@ public:
 
     void readRegion(const datalace::RegionXu64& region, void* dst) override
     {
-        if (std::getenv("TEST_RAW_SLOW_READ"))
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Holds the file a while on each read, for the open-file limit test.
+        if (const char* delay = std::getenv("TEST_RAW_SLOW_READ"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
         auto* out = static_cast<uint8_t*>(dst);
         const uint64_t width = m_shape[0];
         for (uint64_t y = 0; y < region.size()[1]; ++y)
