@@ -2,6 +2,7 @@
 
 #include <datalace/Exception.h>
 #include <datalace/MultiImageViewImpl.h>
+#include <datalace/adapter/AdapterDeInterlace.h>
 #include <datalace/adapter/AdapterUnStack.h>
 #include <datalace/adapter/ForwardingAdapters.h>
 #include <datalace/property/ImageProperties.h>
@@ -72,6 +73,17 @@ std::shared_ptr<MultiImageView> MultiImageViewFactory::unstack(std::shared_ptr<I
     if (!axes.has(dimension))
         throw InvalidArgument("ImageView cannot be unstacked. Given dimension is not present in input image");
     return unstack(std::move(imageView), axes.indexDimension(dimension));
+}
+
+std::shared_ptr<MultiImageView> MultiImageViewFactory::deinterlace(std::shared_ptr<ImageView> imageView)
+{
+    if (!imageView)
+        throw InvalidArgument("Input image cannot be null");
+    const DataType typeOrig = imageView->dataType();
+    checkSourceProperties(*imageView);
+    if (typeOrig.elementCount() == 1)
+        throw InvalidArgument("ImageView cannot be deinterlaced. Needs more than 1 channel");
+    return std::make_shared<AdapterDeInterlace>(std::move(imageView));
 }
 
 std::shared_ptr<ImageView> ImageViewProvider::toReadOnly(std::shared_ptr<ImageView> image)

@@ -27,6 +27,8 @@ public:
     // Frame i is the slice i of the image along the axis, that axis removed (lazy).
     static std::shared_ptr<MultiImageView> unstack(std::shared_ptr<ImageView> imageView, size_t idxDimensionUnstack);
     static std::shared_ptr<MultiImageView> unstack(std::shared_ptr<ImageView> imageView, ImageDimension dimension);
+    // Frame c is component c of the image's vector samples, as a scalar image (lazy).
+    static std::shared_ptr<MultiImageView> deinterlace(std::shared_ptr<ImageView> imageView);
 };
 
 // Views of an image restricted to some operations, and views seen as images.
