@@ -376,3 +376,21 @@ TEST(PluginsLoader, PluginsStayLoadedWhileTheirViewsLiveAtExit)
         true);
     EXPECT_EQ("kept", out);
 }
+
+TEST(PluginsLoader, DefaultFolderIsBesideTheLibraryElseInItsSiblingLib)
+{
+    // The library lies in <build>/lib, which has no ioplugins folder.
+    const std::string out = inChild({{"FORMLACE_PLUGINS_FOLDER", ""}, {"FORMLACE_CONFIG_FILE", ""}}, [] {
+        try
+        {
+            formlace::init();
+            return std::string("loaded");
+        }
+        catch (const datalace::Error& e)
+        {
+            return std::string(e.what());
+        }
+    });
+    const std::string libraryFolder = boost::filesystem::path(FORMLACE_TEST_PLUGINS).parent_path().parent_path().parent_path().string() + "/lib";
+    EXPECT_EQ("Given plugins folder " + libraryFolder + "/../lib/ioplugins does not exist", out);
+}
