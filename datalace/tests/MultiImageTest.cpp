@@ -320,3 +320,40 @@ TEST(ImageViewFactoryReinterpret, OnlyTheAxesChange)
     EXPECT_EQ(ImageTypeId::UNKNOWN, unknown->axesInterpretation());
     EXPECT_EQ(samplesOf(*image), samplesOf(*unknown));
 }
+
+TEST(ImageViewFactoryReinterpret, AxesListedInStorageOrderAreShownInCanonicalOrder)
+{
+    auto image = frameOf(3, 5, 0);
+    auto swapped = ImageViewFactory::reinterpretAxes(image, {ImageDimension::ROW, ImageDimension::COLUMN});
+    EXPECT_EQ(VectorXu64({5, 3}), swapped->shape());
+    EXPECT_EQ(ImageTypeId::IMAGE, swapped->axesInterpretation());
+    uint8_t sample = 0;
+    swapped->read({4, 1}, &sample);
+    EXPECT_EQ(1 + 4 * 3, sample);
+    EXPECT_EQ("reinterprete not possible - dimensions list not compatible with ImageView",
+              errorMessage([&] { ImageViewFactory::reinterpretAxes(image, {ImageDimension::COLUMN, ImageDimension::COLUMN}); }));
+    auto same = ImageViewFactory::reinterpretAxes(image, {ImageDimension::COLUMN, ImageDimension::ROW});
+    EXPECT_EQ(samplesOf(*image), samplesOf(*same));
+    EXPECT_EQ(3u, same->capabilities().value());
+
+    // Channel first: (c, x, y) shown as (x, y, c).
+    auto channelFirst = ImageViewFactory::allocate({3, 4, 2}, DataTypeId::UINT8);
+    for (uint8_t i = 0; i < 24; ++i)
+        static_cast<uint8_t*>(channelFirst->buffer())[i] = i;
+    auto canonical = ImageViewFactory::reinterpretAxes(
+        channelFirst, {ImageDimension::CHANNEL, ImageDimension::COLUMN, ImageDimension::ROW});
+    EXPECT_EQ(VectorXu64({4, 2, 3}), canonical->shape());
+    EXPECT_EQ(ImageTypeId::MULTISPECTRAL_IMAGE, canonical->axesInterpretation());
+    std::vector<uint8_t> block(12);
+    canonical->readRegion(RegionXu64({1, 0, 1}, {3, 2, 2}), block.data());
+    std::vector<uint8_t> expected;
+    for (uint64_t c = 1; c < 3; ++c)
+        for (uint64_t y = 0; y < 2; ++y)
+            for (uint64_t x = 1; x < 4; ++x)
+                expected.push_back(static_cast<uint8_t>(c + 3 * x + 12 * y));
+    EXPECT_EQ(expected, block);
+    const uint8_t value = 99;
+    canonical->write({2, 1, 0}, &value);
+    channelFirst->read({0, 2, 1}, &sample);
+    EXPECT_EQ(99, sample);
+}

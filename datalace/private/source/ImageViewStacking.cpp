@@ -5,6 +5,7 @@
 #include <datalace/Exception.h>
 #include <datalace/InternalLogger.h>
 #include <datalace/adapter/AdapterInterlace.h>
+#include <datalace/adapter/AdapterOrderDimension.h>
 #include <datalace/adapter/AdapterStack.h>
 #include <datalace/property/ImageProperties.h>
 
@@ -168,6 +169,46 @@ std::shared_ptr<ImageView> ImageViewFactory::reinterpret(std::shared_ptr<ImageVi
     auto newProperties = ImageProperties::fromProperties(properties, info);
     auto metadata = image->metadata();
     return fromImageView(std::move(image), newProperties, metadata);
+}
+
+namespace
+{
+
+std::shared_ptr<ImageView> _reinterpretOrder(std::shared_ptr<ImageView> image, const ImageDimension* first, size_t count)
+{
+    if (!image)
+        throw InvalidArgument("Input image cannot be null");
+    if (!image->properties()->isCompatibleWith(image->shape(), image->dataType()))
+        throw InvalidArgument("Properties are not valid");
+    const ImageType newImageType(first, count);
+    const size_t dimensions = image->shape().size();
+    if (newImageType.dimensionCount() != dimensions || count > dimensions)
+        throw Error("reinterprete not possible - dimensions list not compatible with ImageView");
+    std::vector<size_t> configuration;
+    for (size_t k = 0; k < newImageType.dimensionCount(); ++k)
+    {
+        const ImageDimension d = newImageType.dimension(k);
+        size_t position = 0;
+        for (size_t i = 0; i < count; ++i)
+            if (first[i] == d)
+                position = i;
+        configuration.push_back(position);
+    }
+    return std::make_shared<AdapterOrderDimension>(std::move(image), configuration, newImageType);
+}
+
+} // namespace
+
+std::shared_ptr<ImageView> ImageViewFactory::reinterpretAxes(std::shared_ptr<ImageView> image,
+                                                             const ImageDimension* dimensionsList, size_t count)
+{
+    return _reinterpretOrder(std::move(image), dimensionsList, count);
+}
+
+std::shared_ptr<ImageView> ImageViewFactory::reinterpretAxes(std::shared_ptr<ImageView> image,
+                                                             std::initializer_list<ImageDimension> dimensionsList)
+{
+    return _reinterpretOrder(std::move(image), dimensionsList.begin(), dimensionsList.size());
 }
 
 } // namespace datalace

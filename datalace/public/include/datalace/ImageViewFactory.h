@@ -7,6 +7,7 @@
 #include <datalace/RandomAccess.h>
 #include <datalace/ViewTools.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -84,6 +85,11 @@ public:
                                                 ImageInterpretation newInterpretation, bool hasAlpha);
     // The same samples described with other axes.
     static std::shared_ptr<ImageView> reinterpret(std::shared_ptr<ImageView> image, ImageType newImageType);
+    // The image's axes, named in storage order by `dimensionsList`, shown in canonical order.
+    static std::shared_ptr<ImageView> reinterpretAxes(std::shared_ptr<ImageView> image,
+                                                      const ImageDimension* dimensionsList, size_t count);
+    static std::shared_ptr<ImageView> reinterpretAxes(std::shared_ptr<ImageView> image,
+                                                      std::initializer_list<ImageDimension> dimensionsList);
 };
 
 } // namespace datalace
