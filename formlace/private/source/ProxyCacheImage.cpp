@@ -35,12 +35,13 @@ ProxyCacheImage::ProxyCacheImage(const std::string& fileName)
     FileHandlerLockGuard permit;
     CurrentImageReset reset{m_currentImage};
     openImage();
-    if (auto properties = m_currentImage->properties())
-        m_properties = properties->clone();
-    if (auto metadata = m_currentImage->metadata())
-        m_metadata = metadata->clone();
     m_shape = m_currentImage->shape();
     m_dataType = m_currentImage->dataType();
+    // An image without properties gets those of its data type, so that stacks can read them.
+    auto properties = m_currentImage->properties();
+    m_properties = properties ? properties->clone() : datalace::ImageProperties::fromDataType(m_dataType);
+    if (auto metadata = m_currentImage->metadata())
+        m_metadata = metadata->clone();
     checkAndRegisterExtensions(m_currentImage);
 }
 
