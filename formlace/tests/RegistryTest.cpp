@@ -2,6 +2,7 @@
 
 #include "FormlaceTestSupport.h"
 
+#include <formlace/EncodingError.h>
 #include <formlace/ExtensionMappingRegister.h>
 #include <formlace/ParsedUri.h>
 #include <formlace/PluginVersion.h>
@@ -105,6 +106,14 @@ TEST(FormlaceLogger, LevelIsFixedByTheFirstInit)
     EXPECT_EQ("invalid log level", errorOf([] { formlace::InternalLogger::convertLogLevel(static_cast<datalace::LogLevel>(7)); }));
     const formlace::UnsupportedFormat unsupported("exact text");
     EXPECT_EQ(std::string("exact text"), unsupported.what());
+    try
+    {
+        throw formlace::EncodingError("bad block");
+    }
+    catch (const datalace::Error& e)
+    {
+        EXPECT_EQ(std::string("bad block"), e.what());
+    }
 }
 
 TEST(ParsedUri, PartsAndErrorsWithoutCredentials)

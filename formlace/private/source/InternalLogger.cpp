@@ -1,6 +1,5 @@
 #include <formlace/InternalLogger.h>
 #include <formlace/Logger.h>
-#include <formlace/UnsupportedFormat.h>
 
 #include <datalace/Exception.h>
 
@@ -21,16 +20,6 @@ namespace
 std::atomic<bool> g_created{false};
 
 } // namespace
-
-UnsupportedFormat::UnsupportedFormat(const char* message)
-    : datalace::Error(message)
-{
-}
-
-UnsupportedFormat::UnsupportedFormat(const std::string& message)
-    : datalace::Error(message)
-{
-}
 
 InternalLogger::InternalLogger(std::shared_ptr<spdlog::logger> logger, datalace::LogLevel level)
     : m_logger(std::move(logger))
