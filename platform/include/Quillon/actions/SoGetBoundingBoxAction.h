@@ -33,6 +33,8 @@ public:
   void extendBy(const SbXfBox3f& box);
   void setCenter(const SbVec3f& center, SbBool transformCenter);
   SbBool isCenterSet() const { return m_numCenters > 0; }
+  // Forgets the box gathered so far (SoResetTransform).
+  void resetBoundingBox() { m_box.makeEmpty(); }
   void resetCenter()
   {
     m_numCenters = 0;
