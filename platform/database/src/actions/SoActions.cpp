@@ -8,6 +8,7 @@
 #include <Quillon/actions/SoHandleEventAction.h>
 #include <Quillon/actions/SoRayPickAction.h>
 #include <Quillon/actions/SoSearchAction.h>
+#include <Quillon/actions/SoTraversalPass.h>
 #include <Quillon/actions/SoWriteAction.h>
 #include <Quillon/details/SoDetail.h>
 #include <Quillon/elements/SoComplexityElement.h>
@@ -15,6 +16,8 @@
 #include <Quillon/elements/SoDrawStateElements.h>
 #include <Quillon/elements/SoInteractionElements.h>
 #include <Quillon/elements/SoModelMatrixElement.h>
+#include <Quillon/elements/SoMultiPassElement.h>
+#include <Quillon/elements/SoTransparencyTypeElement.h>
 #include <Quillon/elements/SoPropertyElements.h>
 #include <Quillon/elements/SoViewElements.h>
 #include <Quillon/misc/SoCache.h>
@@ -169,8 +172,57 @@ SoGLTextureUnitManager* SoGLRenderAction::getTextureUnitManager()
   return m_textureUnits.get();
 }
 
+SoMultiPassManager* SoGLRenderAction::getMultiPassManager()
+{
+  if (!m_passes)
+    m_passes.reset(new SoMultiPassManager(this));
+  return m_passes.get();
+}
+
+SbBool SoGLRenderAction::abortNow()
+{
+  if (hasTerminated())
+    return TRUE;
+  if (m_abortCallback == nullptr)
+    return FALSE;
+  switch (m_abortCallback(m_abortData))
+  {
+  case ABORT:
+    setTerminated(TRUE);
+    return TRUE;
+  case PRUNE:
+    return TRUE;
+  case DELAY:
+    if (!SoMultiPassElement::isPassOfType(getState(), SoTraversalPassMain::getClassTypeId()))
+      return FALSE; // already in a later pass: draw now
+    getMultiPassManager()->registerCurPath(SoTraversalPassOpaque::getClassTypeId());
+    return TRUE;
+  default:
+    return FALSE;
+  }
+}
+
+SbBool SoGLRenderAction::handleTransparency(SbBool isTransparent)
+{
+  if (!isTransparent)
+    return FALSE;
+  const int type = SoTransparencyTypeElement::get(getState());
+  if (type != OPAQUE_FIRST && type != SORTED_OBJECT && type != SORTED_PIXEL)
+    return FALSE;
+  if (!SoMultiPassElement::isPassOfType(getState(), SoTraversalPassMain::getClassTypeId()))
+    return FALSE;
+  getMultiPassManager()->registerCurPath(SoTraversalPassTransparent::getClassTypeId());
+  return TRUE;
+}
+
 void SoGLRenderAction::beginTraversal(SoNode* node)
 {
+  if (m_inPasses)
+  {
+    // A later pass applies its paths with the frame already set up.
+    traverse(node);
+    return;
+  }
   setViewportElement(this, node, m_viewport);
   SoGLCacheContextElement::set(getState(), static_cast<int>(m_cacheContext));
   if (!quillon::draw::beginFrame(m_viewport))
@@ -178,7 +230,22 @@ void SoGLRenderAction::beginTraversal(SoNode* node)
     SoDebugError::postOnce("SoGLRenderAction::apply", "no current OpenGL context: nothing is drawn");
     return;
   }
+  if (m_transparency == SORTED_PIXEL)
+    SoDebugError::postWarning("SoGLRenderAction::apply",
+                              "Depth peeling is not supported: SORTED_PIXEL transparency falls back to sorted blending");
+  SoTransparencyTypeElement::set(getState(), static_cast<int>(m_transparency));
+  SoMultiPassManager* passes = getMultiPassManager();
+  passes->clearRegisteredPaths();
+  SoMultiPassElement::set(getState(), passes->getMainPass());
   traverse(node);
+  if (!hasTerminated())
+  {
+    m_inPasses = true;
+    passes->applyPasses();
+    m_inPasses = false;
+  }
+  passes->clearRegisteredPaths();
+  SoMultiPassElement::set(getState(), nullptr);
   quillon::draw::endFrame();
 }
 

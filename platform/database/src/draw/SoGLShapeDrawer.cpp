@@ -521,6 +521,20 @@ std::mutex& contextsMutex()
 }
 } // namespace
 
+bool isTransparent(SoState* state, const std::vector<SbVec4f>& colors)
+{
+  const SoMaterialValues& material = SoMaterialElement::get(state);
+  if (material.transparency > 0.f || material.hasTransparency || SoBlendElement::get(state).enable)
+    return true;
+  SoShaderProgram* program = SoShaderProgramElement::get(state);
+  if (program != nullptr && program->generateTransparency.getValue())
+    return true;
+  for (const SbVec4f& c : colors)
+    if (c[3] < 1.f)
+      return true;
+  return false;
+}
+
 bool beginFrame(const SbViewportRegion& viewport)
 {
   const EGLContext context = eglGetCurrentContext();

@@ -195,7 +195,11 @@ void SoSeparator::doAction(SoAction* action)
   SoGroup::doAction(action);
 }
 
-void SoSeparator::GLRender(SoGLRenderAction* action) { doAction(action); }
+void SoSeparator::GLRender(SoGLRenderAction* action)
+{
+  if (!action->abortNow())
+    doAction(action);
+}
 void SoSeparator::callback(SoCallbackAction* action) { doAction(action); }
 void SoSeparator::getBoundingBox(SoGetBoundingBoxAction* action) { doAction(action); }
 void SoSeparator::handleEvent(SoHandleEventAction* action) { doAction(action); }

@@ -1,6 +1,10 @@
 #include "SoRenderClasses.h"
 
 #include <Quillon/actions/SoGLRenderAction.h>
+#include <Quillon/actions/SoTraversalPass.h>
+#include <Quillon/elements/SoMultiPassElement.h>
+#include <Quillon/elements/SoTransparencyTypeElement.h>
+#include <Quillon/elements/SoUpdateAreaElement.h>
 #include <Quillon/elements/SoRenderToTargetElement.h>
 #include <Quillon/nodes/SoRenderToTarget.h>
 #include <Quillon/nodes/SoResetTransform.h>
@@ -14,6 +18,20 @@ void initRenderClasses()
   SoRenderToTargetElement::initClass();
   SoGLRenderAction::enableElement(SoRenderToTargetElement::getClassTypeId(),
                                   SoRenderToTargetElement::getClassStackIndex());
+  SoMultiPassElement::initClass();
+  SoTransparencyTypeElement::initClass();
+  SoUpdateAreaElement::initClass();
+  SoGLRenderAction::enableElement(SoMultiPassElement::getClassTypeId(), SoMultiPassElement::getClassStackIndex());
+  SoGLRenderAction::enableElement(SoTransparencyTypeElement::getClassTypeId(),
+                                  SoTransparencyTypeElement::getClassStackIndex());
+  SoGLRenderAction::enableElement(SoUpdateAreaElement::getClassTypeId(), SoUpdateAreaElement::getClassStackIndex());
+  SoTraversalPass::initClass();
+  SoTraversalPassMain::initClass();
+  SoTraversalPassOpaque::initClass();
+  SoTraversalPassTransparent::initClass();
+  SoTraversalPassHighlight::initClass();
+  SoTraversalPassPostProcess::initClass();
+  SoTraversalPassFrontBuffer::initClass();
   SoRenderToTarget::initClass();
   node::SoScreenQuad::initClass();
   node::SoSetMatrix::initClass();
