@@ -6,6 +6,7 @@
 #include <Quillon/elements/SoTransparencyTypeElement.h>
 #include <Quillon/elements/SoUpdateAreaElement.h>
 #include <Quillon/elements/SoRenderToTargetElement.h>
+#include <Quillon/nodes/SoBufferedShape.h>
 #include <Quillon/nodes/SoRenderToTarget.h>
 #include <Quillon/nodes/SoResetTransform.h>
 #include <Quillon/nodes/SoScreenQuad.h>
@@ -37,5 +38,6 @@ void initRenderClasses()
   node::SoSetMatrix::initClass();
   node::SoMultiPathNode::initClass();
   SoResetTransform::initClass();
+  SoBufferedShape::initClass();
 }
 } // namespace quillon
