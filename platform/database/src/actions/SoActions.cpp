@@ -1,5 +1,7 @@
 #include <Quillon/SoOutput.h>
 #include <Quillon/SoPickedPoint.h>
+#include <Quillon/SoRef.h>
+#include <Quillon/events/SoEvent.h>
 #include <Quillon/actions/SoCallbackAction.h>
 #include <Quillon/actions/SoGLRenderAction.h>
 #include <Quillon/actions/SoGetBoundingBoxAction.h>
@@ -796,9 +798,61 @@ SoHandleEventAction::SoHandleEventAction(const SbViewportRegion& viewportRegion)
   SO_ACTION_CONSTRUCTOR(SoHandleEventAction);
 }
 
+SoHandleEventAction::~SoHandleEventAction()
+{
+  setGrabber(nullptr);
+  setPickRoot(nullptr);
+}
+
+void SoHandleEventAction::setGrabber(SoNode* node)
+{
+  if (node != nullptr)
+    node->ref();
+  if (m_grabber != nullptr)
+    m_grabber->unref();
+  m_grabber = node;
+}
+
+void SoHandleEventAction::setPickRoot(SoNode* node)
+{
+  if (node != nullptr)
+    node->ref();
+  if (m_pickRoot != nullptr)
+    m_pickRoot->unref();
+  m_pickRoot = node;
+}
+
+const SoPickedPoint* SoHandleEventAction::getPickedPoint()
+{
+  SoNode* root = m_pickRoot != nullptr ? m_pickRoot : m_appliedRoot;
+  if (m_event == nullptr || root == nullptr)
+    return nullptr;
+  if (!m_picked)
+  {
+    m_pickAction.reset(new SoRayPickAction(m_viewport));
+    m_pickAction->setPoint(m_event->getPosition());
+    m_pickAction->setRadius(m_pickRadius);
+    m_pickAction->apply(root);
+    m_picked = true;
+  }
+  return m_pickAction->getPickedPoint();
+}
+
 void SoHandleEventAction::beginTraversal(SoNode* node)
 {
   setViewportElement(this, node, m_viewport);
+  m_appliedRoot = node;
+  m_picked = false;
+  if (m_event == nullptr)
+    return;
+  // The grabber takes the event first; it goes on to the scene when the grabber leaves it.
+  if (m_grabber != nullptr)
+  {
+    SoRef<SoNode> grabber = m_grabber;
+    traverse(grabber.ptr());
+    if (isHandled())
+      return;
+  }
   traverse(node);
 }
 

@@ -6,6 +6,9 @@
 #include <Quillon/elements/SoTransparencyTypeElement.h>
 #include <Quillon/elements/SoUpdateAreaElement.h>
 #include <Quillon/elements/SoRenderToTargetElement.h>
+#include <Quillon/draggers/SoTabBoxDragger.h>
+#include <Quillon/draggers/SoTranslate1Dragger.h>
+#include <Quillon/events/SoEvent.h>
 #include <Quillon/nodes/SoBufferedShape.h>
 #include <Quillon/nodes/SoRenderToTarget.h>
 #include <Quillon/nodes/SoResetTransform.h>
@@ -39,5 +42,9 @@ void initRenderClasses()
   node::SoMultiPathNode::initClass();
   SoResetTransform::initClass();
   SoBufferedShape::initClass();
+  SoEvent::initClasses();
+  SoDragger::initClass();
+  SoTranslate1Dragger::initClass();
+  SoTabBoxDragger::initClass();
 }
 } // namespace quillon
