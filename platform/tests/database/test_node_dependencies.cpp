@@ -2,10 +2,12 @@
 #include <Quillon/SoDB.h>
 #include <Quillon/SoRef.h>
 #include <Quillon/actions/SoCallbackAction.h>
+#include <Quillon/actions/SoGetBoundingBoxAction.h>
 #include <Quillon/elements/SoModelMatrixElement.h>
 #include <Quillon/elements/SoPropertyElements.h>
 #include <Quillon/misc/SoNodeDependencies.h>
 #include <Quillon/nodes/SoCallback.h>
+#include <Quillon/nodes/SoCube.h>
 #include <Quillon/nodes/SoMaterial.h>
 #include <Quillon/nodes/SoSeparator.h>
 #include <Quillon/nodes/SoTranslation.h>
@@ -98,4 +100,47 @@ TEST(NodeDependencies, ValidityForSomeElementsOnly)
   scene.traverse();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[1], std::make_pair(false, true));
+}
+
+TEST(BoundingBoxCache, SeparatorKeepsItsChildrensBoxUntilSomethingBelowChanges)
+{
+  SoDB::init();
+  SoRef<SoSeparator> root = new SoSeparator;
+  root->boundingBoxCaching.setValue(SoSeparator::OFF); // only the inner separator caches
+  auto* outer = new SoTranslation;
+  auto* separator = new SoSeparator;
+  auto* inner = new SoTranslation;
+  auto* cube = new SoCube;
+  int traversals = 0;
+  auto* counter = new SoCallback;
+  counter->setCallback([](void* data, SoAction*) { ++*static_cast<int*>(data); }, &traversals);
+  root->addChild(outer);
+  root->addChild(separator);
+  separator->addChild(counter);
+  separator->addChild(inner);
+  separator->addChild(cube);
+  SoGetBoundingBoxAction action(SbViewportRegion(8, 8));
+  const auto boxOf = [&]() {
+    action.apply(root.ptr());
+    return action.getBoundingBox();
+  };
+  EXPECT_EQ(boxOf().getMax(), SbVec3f(1.f, 1.f, 1.f));
+  EXPECT_EQ(traversals, 1);
+  // Moved from outside: the cached box moves with it, the children are not traversed again.
+  outer->translation.setValue(SbVec3f(10.f, 0.f, 0.f));
+  EXPECT_EQ(boxOf().getMax(), SbVec3f(11.f, 1.f, 1.f));
+  EXPECT_EQ(action.getCenter(), SbVec3f(10.f, 0.f, 0.f));
+  EXPECT_EQ(traversals, 1);
+  // A change below: measured again.
+  inner->translation.setValue(SbVec3f(0.f, 5.f, 0.f));
+  EXPECT_EQ(boxOf().getMax(), SbVec3f(11.f, 6.f, 1.f));
+  EXPECT_EQ(traversals, 2);
+  cube->width.setValue(4.f);
+  EXPECT_EQ(boxOf().getMax(), SbVec3f(12.f, 6.f, 1.f));
+  EXPECT_EQ(traversals, 3);
+  // Caching off: every request traverses.
+  separator->boundingBoxCaching.setValue(SoSeparator::OFF);
+  boxOf();
+  boxOf();
+  EXPECT_EQ(traversals, 5);
 }

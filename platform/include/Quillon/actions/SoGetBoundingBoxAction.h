@@ -41,6 +41,28 @@ public:
     m_centerSum = SbVec3f(0.f, 0.f, 0.f);
   }
 
+  // What the traversal gathered so far; taken (the action starts again from nothing) while a
+  // sub-graph is measured alone, then given back.
+  struct Gathered
+  {
+    SbBox3f box;
+    SbVec3f centerSum{0.f, 0.f, 0.f};
+    int numCenters = 0;
+  };
+  Gathered takeGathered()
+  {
+    Gathered g{m_box, m_centerSum, m_numCenters};
+    m_box.makeEmpty();
+    resetCenter();
+    return g;
+  }
+  void restoreGathered(const Gathered& g)
+  {
+    m_box = g.box;
+    m_centerSum = g.centerSum;
+    m_numCenters = g.numCenters;
+  }
+
 protected:
   void beginTraversal(SoNode* node) override;
 
