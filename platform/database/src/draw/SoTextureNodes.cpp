@@ -4,6 +4,7 @@
 #include <Quillon/actions/SoCallbackAction.h>
 #include <Quillon/actions/SoGLRenderAction.h>
 #include <Quillon/elements/SoDrawStateElements.h>
+#include <Quillon/nodes/SoRenderToTextureProperty.h>
 #include <Quillon/nodes/SoTexture.h>
 
 #include "../nodes/SoNodeClassSource.h"
@@ -421,6 +422,15 @@ SoTexture2::SoTexture2()
   SO_NODE_CONSTRUCTOR(SoTexture2);
   SO_NODE_ADD_FIELD(filename, (""));
   SO_NODE_ADD_FIELD(image, (SbVec2s(0, 0), 0, nullptr));
+  SO_NODE_ADD_FIELD(renderToTextureProperty, (nullptr));
+}
+
+void SoTexture2::GLRender(SoGLRenderAction* action)
+{
+  SoNode* property = renderToTextureProperty.getValue();
+  if (property != nullptr && property->isOfType(SoRenderToTextureProperty::getClassTypeId()))
+    static_cast<SoRenderToTextureProperty*>(property)->renderInto(action, this);
+  SoTexture::GLRender(action);
 }
 
 unsigned SoTexture2::getTarget() const { return GL_TEXTURE_2D; }

@@ -9,8 +9,10 @@
 #include <Quillon/draggers/SoTabBoxDragger.h>
 #include <Quillon/draggers/SoTranslate1Dragger.h>
 #include <Quillon/events/SoEvent.h>
+#include <Quillon/nodes/SoBackground.h>
 #include <Quillon/nodes/SoBufferedShape.h>
 #include <Quillon/nodes/SoRenderToTarget.h>
+#include <Quillon/nodes/SoRenderToTextureProperty.h>
 #include <Quillon/nodes/SoResetTransform.h>
 #include <Quillon/nodes/SoScreenQuad.h>
 #include <Quillon/nodes/SoSetMatrix.h>
@@ -37,11 +39,14 @@ void initRenderClasses()
   SoTraversalPassPostProcess::initClass();
   SoTraversalPassFrontBuffer::initClass();
   SoRenderToTarget::initClass();
+  SoRenderToTextureProperty::initClass();
   node::SoScreenQuad::initClass();
   node::SoSetMatrix::initClass();
   node::SoMultiPathNode::initClass();
   SoResetTransform::initClass();
   SoBufferedShape::initClass();
+  SoBackground::initClass();
+  SoGradientBackground::initClass();
   SoEvent::initClasses();
   SoDragger::initClass();
   SoTranslate1Dragger::initClass();

@@ -6,6 +6,7 @@
 #include <Quillon/fields/SoSFFilePathString.h>
 #include <Quillon/fields/SoSFImage.h>
 #include <Quillon/fields/SoSFImage3.h>
+#include <Quillon/fields/SoSFNode.h>
 #include <Quillon/nodes/SoSubNode.h>
 
 #include <map>
@@ -192,9 +193,12 @@ class SoTexture2 : public SoTexture
 public:
   SoSFFilePathString filename;
   SoSFImage image;
+  // An SoRenderToTextureProperty: the image is the rendering of its scene.
+  SoSFNode renderToTextureProperty;
   SoTexture2();
   static void initClass();
   static void exitClass();
+  void GLRender(SoGLRenderAction* action) override;
   // 1 when the image file was read at the last upload, 0 when it could not be (or none is named).
   int getReadStatus() const { return m_readStatus; }
 
