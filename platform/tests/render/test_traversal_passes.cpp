@@ -126,6 +126,8 @@ TEST_F(TraversalPasses, TransparentObjectsBlendAfterTheOpaqueOnesExceptWithoutSo
     bool warns;
   };
   const Case cases[] = {
+      // Drawn opaque (its alpha written as it is): blue hides red.
+      {SoGLRenderAction::NO_TRANSPARENCY, {0, 0, 255, 128}, false},
       // Drawn in scene order: the blue quad's depth hides the red one.
       {SoGLRenderAction::NO_SORT, {0, 0, 128, 255}, false},
       // Delayed: blue blends over red.
@@ -138,7 +140,7 @@ TEST_F(TraversalPasses, TransparentObjectsBlendAfterTheOpaqueOnesExceptWithoutSo
     PostedErrors errors;
     render(target, root.ptr(), c.type);
     const auto got = centre(target);
-    EXPECT_TRUE(near(got, c.expected)) << "type " << c.type << ": " << got[0] << " " << got[1] << " " << got[2];
+    EXPECT_TRUE(near(got, c.expected)) << "type " << c.type << ": " << got[0] << " " << got[1] << " " << got[2] << " " << got[3];
     EXPECT_EQ(errors.anyContains("not supported"), c.warns) << "type " << c.type;
   }
 }
