@@ -322,3 +322,40 @@ TEST_F(RenderTargets, SetMatrixAndResetTransformReplaceTheModelMatrix)
   EXPECT_EQ(target.pixel(pixels, 10, 8)[0], 255) << "x in [0, 1] after the projection";
   EXPECT_EQ(target.pixel(pixels, 14, 8)[0], 255);
 }
+
+TEST_F(RenderTargets, TargetSetOnAPushedStateBeforeApplyReceivesTheDrawing)
+{
+  RenderTarget target(8, 8);
+  ASSERT_TRUE(target.isReady());
+  // An own action drawing a pass into a texture: push its state, set the target, apply, read
+  // back, pop.
+  SoRef<SoTexture2> patch = new SoTexture2;
+  SoRenderToTargetElement::Parameters parameters;
+  parameters.size = SbVec2i32(4, 2);
+  parameters.targets[SoRenderToTarget::COLOR0] = patch.ptr();
+  parameters.clearColorValues[SoRenderToTarget::COLOR0] = SbVec4f(0.f, 0.f, 1.f, 1.f);
+  SoRef<SoSeparator> pass = flatRectangle(-1.f, -1.f, 0.f, 1.f, 0.f, SbColor(1.f, 1.f, 0.f));
+  SoGLRenderAction action(SbViewportRegion(4, 2));
+  SoState* state = action.getState();
+  state->push();
+  SoRenderToTargetElement::set(state, nullptr, parameters);
+  action.apply(pass.ptr());
+  RendererContext* context = RendererContext::getRendererContext(state);
+  ASSERT_NE(context, nullptr);
+  context->addReadbackCommand(state, patch.ptr());
+  context->flush(state, true);
+  ASSERT_TRUE(context->copyTextureData(patch.ptr()));
+  state->pop();
+  const auto* texels = static_cast<const unsigned char*>(patch->getImageData());
+  ASSERT_NE(texels, nullptr);
+  // Row 0: two yellow texels, then two of the clear colour.
+  const std::array<int, 4> yellow{255, 255, 0, 255}, blue{0, 0, 255, 255};
+  for (int x = 0; x < 4; ++x)
+    for (int c = 0; c < 4; ++c)
+      EXPECT_EQ(texels[x * 4 + c], (x < 2 ? yellow : blue)[static_cast<size_t>(c)]) << "texel " << x;
+  GLint framebuffer = -1;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+  EXPECT_NE(framebuffer, 0) << "the test's own framebuffer is bound again";
+  // The next application starts from a fresh state again.
+  EXPECT_EQ(SoRenderToTargetElement::getTargetTexture(action.getState(), SoRenderToTarget::COLOR0), nullptr);
+}
