@@ -50,8 +50,8 @@ void SoRenderToTextureProperty::renderInto(SoGLRenderAction* action, SoTexture* 
     m_target = new SoRenderToTarget;
     m_target->ref();
   }
-  // Rebuilt each time: the target does not notify this property.
-  const bool wasEnabled = m_target->enableNotify(FALSE);
+  // Filled for each rendering, without notifications.
+  const SbBool wasEnabled = m_target->enableNotify(FALSE);
   m_target->removeAllChildren();
   for (int i = 0; i < node.getNum(); ++i)
     if (node[i] != nullptr)
@@ -70,4 +70,9 @@ void SoRenderToTextureProperty::renderInto(SoGLRenderAction* action, SoTexture* 
   render.setTransparencyType(action->getTransparencyType());
   render.apply(m_target);
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  // The texture refers to this property: the target must not keep a reference back to it.
+  m_target->enableNotify(FALSE);
+  m_target->targets.setNum(0);
+  m_target->removeAllChildren();
+  m_target->enableNotify(wasEnabled);
 }

@@ -17,7 +17,7 @@ class SoRenderToTargetElement : public SoReplacedElement
   SO_ELEMENT_HEADER(SoRenderToTargetElement)
 public:
   // Attachment points, as SoRenderToTarget::Attachment.
-  static const int NUM_ATTACHMENTS = 19;
+  static constexpr int NUM_ATTACHMENTS = 19;
   enum TargetFlags
   {
     NONE = 0,

@@ -26,7 +26,7 @@ public:
     AIRWAY_SURFACES = 14,
     INTENSITY_REVERSED = 15
   };
-  static const int NUM_PREDEFINED_COLOR_MAPS = 16;
+  static constexpr int NUM_PREDEFINED_COLOR_MAPS = 16;
 
   // Floats per user entry: ALPHA a; LUMINANCE l; LUMINANCE_ALPHA l, a; RGB r, g, b;
   // RGB_ALPHA r, g, b, a.
