@@ -229,3 +229,40 @@ TEST_F(RenderHelpers, GradientBackgroundFillsBehindTheScene)
   const auto swapped = target.readBytes();
   EXPECT_GT(target.pixel(swapped, 1, 0)[0], target.pixel(swapped, 1, 15)[0]);
 }
+
+TEST_F(RenderHelpers, DepthComponentPropertyFillsADepthTexture)
+{
+  RenderTarget target(8, 8);
+  ASSERT_TRUE(target.isReady());
+  SoRef<SoRenderToTextureProperty> property = new SoRenderToTextureProperty;
+  property->component.setValue(SoRenderToTextureProperty::DEPTH);
+  property->size.setValue(SbVec2i32(8, 4));
+  property->node.set1Value(0, rectangle(-1.f, -1.f, 0.f, 1.f, SbColor(1.f, 1.f, 1.f)));
+  SoRef<SoTexture2> texture = new SoTexture2;
+  texture->renderToTextureProperty.setValue(property.ptr());
+  SoRef<SoSeparator> root = new SoSeparator;
+  root->addChild(texture.ptr());
+  target.render(root.ptr());
+  SoRef<SoSeparator> reader = new SoSeparator;
+  auto* callback = new SoCallback;
+  callback->setCallback(
+      [](void* data, SoAction* action) {
+        SoState* state = action->getState();
+        auto* context = quillon::renderer::RendererContext::getRendererContext(state);
+        context->addReadbackCommand(state, static_cast<SoTexture*>(data));
+        context->flush(state, true);
+        context->copyTextureData(static_cast<SoTexture*>(data));
+      },
+      texture.ptr());
+  reader->addChild(callback);
+  target.render(reader.ptr());
+  ASSERT_EQ(texture->getImageSize(), SbVec3i32(8, 4, 1));
+  ASSERT_EQ(texture->getImageDataType(), SbDataType::FLOAT);
+  const auto* depth = static_cast<const float*>(texture->getImageData());
+  ASSERT_NE(depth, nullptr);
+  for (int y = 0; y < 4; ++y)
+  {
+    EXPECT_NEAR(depth[y * 8 + 1], 0.5f, 1e-3) << "row " << y;
+    EXPECT_NEAR(depth[y * 8 + 6], 1.f, 1e-3) << "row " << y;
+  }
+}
