@@ -5,12 +5,14 @@
 #include <Quillon/SoRef.h>
 #include <Quillon/actions/SoTraversalPass.h>
 #include <Quillon/elements/SoMultiPassElement.h>
+#include <Quillon/elements/SoShadowGroupElement.h>
 #include <Quillon/nodes/SoCallback.h>
 #include <Quillon/nodes/SoOrthographicCamera.h>
 #include <Quillon/nodes/SoCoordinate3.h>
 #include <Quillon/nodes/SoFaceSet.h>
 #include <Quillon/nodes/SoPropertyNodes.h>
 #include <Quillon/nodes/SoSeparator.h>
+#include <Quillon/nodes/SoShadowGroup.h>
 
 #include <string>
 #include <vector>
@@ -278,4 +280,28 @@ TEST_F(TraversalPasses, AbortCallbackPrunesAbortsOrDelaysSeparators)
     glFinish();
     EXPECT_EQ(centre(target), c.expected) << "case " << (&c - cases);
   }
+}
+
+TEST_F(TraversalPasses, ShadowGroupReportsNoSupportAndDrawsItsChildren)
+{
+  RenderTarget target(8, 8);
+  ASSERT_TRUE(target.isReady());
+  SoRef<SoShadowGroup> group = new SoShadowGroup;
+  group->addChild(quad(0.f, SbColor(1.f, 0.f, 0.f)));
+  std::pair<SoShadowGroup*, int> seen{nullptr, -1};
+  auto* probe = new SoCallback;
+  probe->setCallback(
+      [](void* data, SoAction* action) {
+        auto* s = static_cast<std::pair<SoShadowGroup*, int>*>(data);
+        s->first = SoShadowGroupElement::get(action->getState());
+        s->second = SoShadowGroupElement::getPass(action->getState());
+      },
+      &seen);
+  group->addChild(probe);
+  PostedErrors errors;
+  render(target, group.ptr(), SoGLRenderAction::NO_SORT);
+  EXPECT_TRUE(errors.anyContains("not supported"));
+  EXPECT_EQ(centre(target), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(seen.first, group.ptr());
+  EXPECT_EQ(seen.second, SoShadowGroupElement::NO_SHADOW);
 }

@@ -6,6 +6,7 @@
 #include <Quillon/elements/SoTransparencyTypeElement.h>
 #include <Quillon/elements/SoUpdateAreaElement.h>
 #include <Quillon/elements/SoRenderToTargetElement.h>
+#include <Quillon/elements/SoShadowGroupElement.h>
 #include <Quillon/draggers/SoTabBoxDragger.h>
 #include <Quillon/draggers/SoTranslate1Dragger.h>
 #include <Quillon/events/SoEvent.h>
@@ -16,6 +17,7 @@
 #include <Quillon/nodes/SoResetTransform.h>
 #include <Quillon/nodes/SoScreenQuad.h>
 #include <Quillon/nodes/SoSetMatrix.h>
+#include <Quillon/nodes/SoShadowGroup.h>
 
 namespace quillon
 {
@@ -38,6 +40,9 @@ void initRenderClasses()
   SoTraversalPassHighlight::initClass();
   SoTraversalPassPostProcess::initClass();
   SoTraversalPassFrontBuffer::initClass();
+  SoShadowGroupElement::initClass();
+  SoGLRenderAction::enableElement(SoShadowGroupElement::getClassTypeId(), SoShadowGroupElement::getClassStackIndex());
+  SoShadowGroup::initClass();
   SoRenderToTarget::initClass();
   SoRenderToTextureProperty::initClass();
   node::SoScreenQuad::initClass();
