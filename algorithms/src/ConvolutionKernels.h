@@ -31,6 +31,35 @@ template <typename V> inline void storeLanes(float* p, V v)
 // Independent sums in flight per step (s0 to s3): enough to cover the latency of the additions.
 constexpr int kBlocks = 4;
 
+// The kBlocks sums of kBlocks consecutive vectors of outputs.
+template <typename V> struct BlockSums
+{
+  static constexpr int64_t L = Lanes<V>::count;
+
+  // Adds the tap `k` times the kBlocks * L inputs from `p`.
+  void add(const float* p, float k)
+  {
+    const V p0 = loadLanes<V>(p) * k;
+    const V p1 = loadLanes<V>(p + L) * k;
+    const V p2 = loadLanes<V>(p + 2 * L) * k;
+    const V p3 = loadLanes<V>(p + 3 * L) * k;
+    s0 = s0 + p0;
+    s1 = s1 + p1;
+    s2 = s2 + p2;
+    s3 = s3 + p3;
+  }
+
+  void store(float* out) const
+  {
+    storeLanes(out, s0);
+    storeLanes(out + L, s1);
+    storeLanes(out + 2 * L, s2);
+    storeLanes(out + 3 * L, s3);
+  }
+
+  V s0 = {}, s1 = {}, s2 = {}, s3 = {};
+};
+
 // Output x of a row with the taps that fall inside [0, width).
 inline float rowAt(const float* in, const float* kernel, int64_t radius, int64_t width, int64_t x)
 {
@@ -55,24 +84,10 @@ template <typename V> void convolveRowWith(const float* in, float* out, const fl
     out[x] = rowAt(in, kernel, radius, width, x);
   for (; x + kBlocks * L <= interiorEnd; x += kBlocks * L)
   {
-    V s0 = {}, s1 = {}, s2 = {}, s3 = {};
+    BlockSums<V> sums;
     for (int64_t j = -radius; j <= radius; ++j)
-    {
-      const float k = kernel[radius - j];
-      const float* p = in + x + j;
-      const V p0 = loadLanes<V>(p) * k;
-      const V p1 = loadLanes<V>(p + L) * k;
-      const V p2 = loadLanes<V>(p + 2 * L) * k;
-      const V p3 = loadLanes<V>(p + 3 * L) * k;
-      s0 = s0 + p0;
-      s1 = s1 + p1;
-      s2 = s2 + p2;
-      s3 = s3 + p3;
-    }
-    storeLanes(out + x, s0);
-    storeLanes(out + x + L, s1);
-    storeLanes(out + x + 2 * L, s2);
-    storeLanes(out + x + 3 * L, s3);
+      sums.add(in + x + j, kernel[radius - j]);
+    sums.store(out + x);
   }
   for (; x + L <= interiorEnd; x += L)
   {
@@ -99,24 +114,10 @@ void convolveColumnsWith(int64_t y, const RowOf& row, float* out, const float* k
   int64_t x = 0;
   for (; x + kBlocks * L <= width; x += kBlocks * L)
   {
-    V s0 = {}, s1 = {}, s2 = {}, s3 = {};
+    BlockSums<V> sums;
     for (int64_t t = first; t <= last; ++t)
-    {
-      const float k = kernel[radius + y - t];
-      const float* p = row(t) + x;
-      const V p0 = loadLanes<V>(p) * k;
-      const V p1 = loadLanes<V>(p + L) * k;
-      const V p2 = loadLanes<V>(p + 2 * L) * k;
-      const V p3 = loadLanes<V>(p + 3 * L) * k;
-      s0 = s0 + p0;
-      s1 = s1 + p1;
-      s2 = s2 + p2;
-      s3 = s3 + p3;
-    }
-    storeLanes(out + x, s0);
-    storeLanes(out + x + L, s1);
-    storeLanes(out + x + 2 * L, s2);
-    storeLanes(out + x + 3 * L, s3);
+      sums.add(row(t) + x, kernel[radius + y - t]);
+    sums.store(out + x);
   }
   for (; x + L <= width; x += L)
   {

@@ -6,6 +6,7 @@
 #include "BufferAccess.h"
 #include "DataTypes.h"
 #include "ParallelLoop.h"
+#include "RangeToIndexWindow.h"
 #include "VectorKernels.h"
 
 #include <Quillon/SoCpuDevice.h>
@@ -83,11 +84,6 @@ bool hasAVX2()
 {
   static const bool avx2 = SoCpuDevice::findFirstAvailableDevice()->hasAVX2();
   return avx2;
-}
-
-template <typename Out> constexpr double indexMax()
-{
-  return static_cast<double>(std::numeric_limits<Out>::max());
 }
 
 } // namespace
@@ -570,12 +566,13 @@ void SoConversion::cpuMapDataRangeToIndexTempl(const void* source, void* target,
                                                double dataRangeMin, double dataRangeMax, bool dataRangeMap,
                                                double undefinedValue)
 {
-  constexpr double M = indexMax<Out>();
-  const bool undefinedInUse = std::is_floating_point_v<In> && !std::isnan(undefinedValue);
-  const double low = dataRangeMap ? 0.0 : 1.0001;
-  const double high = (dataRangeMap ? M : M - 1.0001) - (undefinedInUse ? 1.0 : 0.0);
-  const double span = undefinedInUse ? (high - 1.0) - low : high - low;
-  const double ceiling = undefinedInUse ? M - 1.0 : M;
+  const RangeToIndexWindow<In, Out> window(dataRangeMap, undefinedValue);
+  constexpr double M = RangeToIndexWindow<In, Out>::M;
+  const bool undefinedInUse = window.undefinedInUse;
+  const double low = window.low;
+  const double high = window.high;
+  const double span = window.span;
+  const double ceiling = window.ceiling;
   const In* in = static_cast<const In*>(source);
   Out* out = static_cast<Out*>(target);
   const Out undefinedIndex = static_cast<Out>(M);

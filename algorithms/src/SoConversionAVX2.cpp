@@ -3,6 +3,7 @@
 // with -mavx2; it runs only when SoCpuDevice reports AVX2. Like the SSE unit it defines no inline
 // code shared with other units and reaches the scalar kernel through its declaration.
 
+#include "RangeToIndexWindow.h"
 #include "VectorKernels.h"
 
 #include <Quillon/algorithms/SoConversion.h>
@@ -128,15 +129,13 @@ void mapDataRangeToIndex(const void* source, void* target, uint64_t count, doubl
     return;
   }
 
-  // The constants of the SSE kernel, computed the same way.
-  constexpr double M = static_cast<double>(static_cast<Out>(~Out(0)));
-  const bool undefinedInUse = std::is_floating_point_v<In> && undefinedValue == undefinedValue; // not NaN
-  const double low = dataRangeMap ? 0.0 : 1.0001;
-  const double high = (dataRangeMap ? M : M - 1.0001) - (undefinedInUse ? 1.0 : 0.0);
-  const double span = undefinedInUse ? (high - 1.0) - low : high - low;
-  const double ceiling = undefinedInUse ? M - 1.0 : M;
-  const bool undefinedMatchable =
-    undefinedInUse && static_cast<double>(static_cast<float>(undefinedValue)) == undefinedValue;
+  // The window of the scalar and SSE kernels.
+  const RangeToIndexWindow<In, Out> window(dataRangeMap, undefinedValue);
+  constexpr double M = RangeToIndexWindow<In, Out>::M;
+  const double low = window.low;
+  const double span = window.span;
+  const double ceiling = window.ceiling;
+  const bool undefinedMatchable = window.undefinedMatchable;
 
   // The SSE kernel leaves the last 8 to 15 elements to the scalar kernel; so does this one.
   uint64_t done = 0;

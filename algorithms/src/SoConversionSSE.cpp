@@ -4,6 +4,8 @@
 
 #include <Quillon/algorithms/SoConversion.h>
 
+#include "RangeToIndexWindow.h"
+
 #include <cstring>
 #include <type_traits>
 
@@ -155,15 +157,13 @@ void SoConversion::cpuMapDataRangeToIndexTemplSSE(const void* source, void* targ
     return;
   }
 
-  // Window ends as in the scalar kernel, so both give the undefined value and NaN the same index.
-  constexpr double M = static_cast<double>(static_cast<Out>(~Out(0)));
-  const bool undefinedInUse = std::is_floating_point_v<In> && undefinedValue == undefinedValue; // not NaN
-  const double low = dataRangeMap ? 0.0 : 1.0001;
-  const double high = (dataRangeMap ? M : M - 1.0001) - (undefinedInUse ? 1.0 : 0.0);
-  const double span = undefinedInUse ? (high - 1.0) - low : high - low;
-  const double ceiling = undefinedInUse ? M - 1.0 : M;
-  // A float element can equal the undefined value only when a float holds it exactly.
-  const bool undefinedMatchable = undefinedInUse && static_cast<double>(static_cast<float>(undefinedValue)) == undefinedValue;
+  // The scalar kernel's window, so both give the undefined value and NaN the same index.
+  const RangeToIndexWindow<In, Out> window(dataRangeMap, undefinedValue);
+  constexpr double M = RangeToIndexWindow<In, Out>::M;
+  const double low = window.low;
+  const double span = window.span;
+  const double ceiling = window.ceiling;
+  const bool undefinedMatchable = window.undefinedMatchable;
 
   uint64_t done = 0;
   const In* readPos = static_cast<const In*>(source);

@@ -8,6 +8,7 @@
 
 #include "ErrorMessage.h"
 #include "LogCapture.h"
+#include "SerializedBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,10 @@
 #include <vector>
 
 using namespace datalace;
+using namespace datalace_test;
 
 namespace
 {
-
-using Bytes = std::vector<uint8_t>;
 
 std::shared_ptr<DataFrameView> frame(const std::vector<std::string>& names, const std::vector<DataType>& types,
                                      uint64_t rows)
@@ -28,29 +28,9 @@ std::shared_ptr<DataFrameView> frame(const std::vector<std::string>& names, cons
     return DataFrameViewFactory::allocate(Vector2u64{names.size(), rows}, names.data(), types.data());
 }
 
-Bytes hex(const std::string& text)
-{
-    Bytes bytes;
-    std::istringstream in(text);
-    for (std::string word; in >> word;)
-        bytes.push_back(static_cast<uint8_t>(std::stoul(word, nullptr, 16)));
-    return bytes;
-}
-
 Bytes encoded(const std::shared_ptr<DataFrameView>& dataFrame)
 {
-    auto stream = StreamAccessFactory::allocate(0);
-    Serialization::encodeDataFrameView(dataFrame, stream);
-    const auto* data = static_cast<const uint8_t*>(stream->bufferReadOnly());
-    return Bytes(data, data + stream->bufferSize());
-}
-
-std::shared_ptr<StreamAccess> holding(const Bytes& bytes)
-{
-    auto memory = RandomAccessFactory::allocate(bytes.size());
-    if (!bytes.empty())
-        memory->write(0, bytes.size(), bytes.data());
-    return StreamAccessFactory::fromRandomAccess(memory);
+    return written([&](Stream stream) { Serialization::encodeDataFrameView(dataFrame, stream); });
 }
 
 // A line of fields, each left-aligned in `width` characters.

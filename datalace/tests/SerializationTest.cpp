@@ -6,6 +6,7 @@
 #include <datalace/storage/MemoryStreamAccessImpl.h>
 
 #include "ErrorMessage.h"
+#include "SerializedBytes.h"
 #include "TestPrinters.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +18,13 @@
 #include <vector>
 
 using namespace datalace;
+using datalace_test::Bytes;
+using datalace_test::hex;
+using datalace_test::Stream;
+using datalace_test::written;
 
 namespace
 {
-
-using Bytes = std::vector<uint8_t>;
-using Stream = std::shared_ptr<StreamAccess>;
-
-// "44 54 58 20 ..." to bytes.
-Bytes hex(const std::string& text)
-{
-    Bytes bytes;
-    std::istringstream in(text);
-    for (std::string word; in >> word;)
-        bytes.push_back(static_cast<uint8_t>(std::stoul(word, nullptr, 16)));
-    return bytes;
-}
 
 Bytes u64(uint64_t value)
 {
@@ -48,15 +40,6 @@ Bytes concat(std::initializer_list<Bytes> parts)
     for (const Bytes& part : parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
-}
-
-// What `encode` writes on a fresh memory stream.
-Bytes written(const std::function<void(Stream)>& encode)
-{
-    auto stream = StreamAccessFactory::allocate(0);
-    encode(stream);
-    const auto* data = static_cast<const uint8_t*>(stream->bufferReadOnly());
-    return Bytes(data, data + stream->bufferSize());
 }
 
 // A stream holding exactly `bytes`, read from the start.

@@ -7,6 +7,7 @@
 #include <datalace/metadata/MetadataNodeFactory.h>
 
 #include "ErrorMessage.h"
+#include "SerializedBytes.h"
 #include "TestPrinters.h"
 
 #include <gtest/gtest.h>
@@ -17,37 +18,10 @@
 #include <vector>
 
 using namespace datalace;
+using namespace datalace_test;
 
 namespace
 {
-
-using Bytes = std::vector<uint8_t>;
-using Stream = std::shared_ptr<StreamAccess>;
-
-Bytes hex(const std::string& text)
-{
-    Bytes bytes;
-    std::istringstream in(text);
-    for (std::string word; in >> word;)
-        bytes.push_back(static_cast<uint8_t>(std::stoul(word, nullptr, 16)));
-    return bytes;
-}
-
-Bytes written(const std::function<void(Stream)>& encode)
-{
-    auto stream = StreamAccessFactory::allocate(0);
-    encode(stream);
-    const auto* data = static_cast<const uint8_t*>(stream->bufferReadOnly());
-    return Bytes(data, data + stream->bufferSize());
-}
-
-Stream holding(const Bytes& bytes)
-{
-    auto memory = RandomAccessFactory::allocate(bytes.size());
-    if (!bytes.empty())
-        memory->write(0, bytes.size(), bytes.data());
-    return StreamAccessFactory::fromRandomAccess(memory);
-}
 
 Bytes tail(const Bytes& bytes, size_t count)
 {

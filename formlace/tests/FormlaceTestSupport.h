@@ -7,6 +7,8 @@
 #include <formlace/InternalLogger.h>
 #include <formlace/Logger.h>
 
+#include <datalace/Exception.h>
+
 #include <spdlog/sinks/ostream_sink.h>
 
 #include <boost/filesystem.hpp>
@@ -26,6 +28,21 @@
 
 namespace formlace_test
 {
+
+// The text of the datalace::Error `call` throws, or "no error".
+template <typename F>
+std::string errorOf(F&& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const datalace::Error& e)
+    {
+        return e.what();
+    }
+    return "no error";
+}
 
 inline std::string pluginPath(const std::string& name)
 {

@@ -50,20 +50,6 @@ std::string givenTo(const std::shared_ptr<datalace::View>& view)
     return static_cast<const char* const*>(metadata->value()->raw())[0];
 }
 
-template <typename F>
-std::string errorOf(F&& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const datalace::Error& e)
-    {
-        return e.what();
-    }
-    return "no error";
-}
-
 } // namespace
 
 TEST(FormlaceEntryPoints, InitLoadsTheTestPlugins)

@@ -1,5 +1,7 @@
 // Option maps and general options.
 
+#include "FormlaceTestSupport.h"
+
 #include <formlace/GeneralOptions.h>
 #include <formlace/OptionMap.h>
 
@@ -9,24 +11,7 @@
 
 #include <set>
 
-namespace
-{
-
-template <typename F>
-std::string errorOf(F&& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const datalace::Error& e)
-    {
-        return e.what();
-    }
-    return "no error";
-}
-
-} // namespace
+using namespace formlace_test;
 
 TEST(OptionMap, ValuesKeepTheirKind)
 {

@@ -18,20 +18,6 @@ using namespace formlace_test;
 namespace
 {
 
-template <typename F>
-std::string errorOf(F&& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const datalace::Error& e)
-    {
-        return e.what();
-    }
-    return "no error";
-}
-
 std::shared_ptr<datalace::ImageView> imageWithOrigin(datalace::ViewDataOrigin origin)
 {
     struct Image : datalace::ImageView

@@ -12,25 +12,6 @@
 
 using namespace formlace_test;
 
-namespace
-{
-
-template <typename F>
-std::string errorOf(F&& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const datalace::Error& e)
-    {
-        return e.what();
-    }
-    return "no error";
-}
-
-} // namespace
-
 TEST(PluginVersion, ParsedFromText)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {

@@ -50,20 +50,6 @@ size_t openDescriptorCount()
     return count;
 }
 
-template <typename F>
-std::string errorOf(F&& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const datalace::Error& e)
-    {
-        return e.what();
-    }
-    return "no error";
-}
-
 } // namespace
 
 TEST(StackReader, ListFileGivesOneFramePerLineResolvedAgainstItsFolder)

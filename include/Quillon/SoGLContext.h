@@ -162,6 +162,8 @@ private:
   void registerContext();
   bool initContext(SoGLContext* source, bool shared);
   bool postInitContext();
+  // Wraps a context made by the caller: registered, never deleted by this object.
+  void adoptContext(SbGlContextHelper::GLContext context);
   void checkParameters(const char* source);
   void setSwapInterval(int interval);
   bool makeCurrentWithFallback(SbGlContextHelper::Display fallbackDisplay, SbGlContextHelper::Drawable fallbackDrawable);

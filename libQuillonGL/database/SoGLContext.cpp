@@ -128,12 +128,8 @@ SoGLContext::SoGLContext(SoGLContext* context, bool shared)
   checkParameters("SoGLContext(SoGLContext*, bool)");
 }
 
-SoGLContext::SoGLContext(SbGlContextHelper::Display display, SbGlContextHelper::VisualInfo visualInfo,
-                         SbGlContextHelper::Drawable drawable, SbGlContextHelper::GLContext context)
+void SoGLContext::adoptContext(SbGlContextHelper::GLContext context)
 {
-  m_format.setDisplay(display);
-  m_format.setVisualInfo(visualInfo);
-  m_drawable = drawable;
   m_context = context;
   {
     GLContextRegistry::Lock lock;
@@ -144,6 +140,15 @@ SoGLContext::SoGLContext(SbGlContextHelper::Display display, SbGlContextHelper::
     SoDebugError::post("SoGLContext::SoGLContext", "Error the specified context is NULL.");
   else
     postInitContext();
+}
+
+SoGLContext::SoGLContext(SbGlContextHelper::Display display, SbGlContextHelper::VisualInfo visualInfo,
+                         SbGlContextHelper::Drawable drawable, SbGlContextHelper::GLContext context)
+{
+  m_format.setDisplay(display);
+  m_format.setVisualInfo(visualInfo);
+  m_drawable = drawable;
+  adoptContext(context);
   checkParameters("SoGLContext(Display, VisualInfo, Drawable, GLContext)");
 }
 
@@ -152,16 +157,7 @@ SoGLContext::SoGLContext(const SoGLFormat& format, SbGlContextHelper::GLContext 
 {
   m_format = format;
   m_drawable = drawable;
-  m_context = context;
-  {
-    GLContextRegistry::Lock lock;
-    registerContext();
-    m_noOGLContextDelete = true;
-  }
-  if (context == nullptr)
-    SoDebugError::post("SoGLContext::SoGLContext", "Error the specified context is NULL.");
-  else
-    postInitContext();
+  adoptContext(context);
   checkParameters("SoGLContext(SoGLFormat, SbGlContextHelper::GLContext)");
 }
 

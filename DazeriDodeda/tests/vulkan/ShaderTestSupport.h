@@ -27,6 +27,36 @@ namespace dazeridodeda
 namespace test
 {
 
+// A textured program: position and texture coordinates in, the sampled image scaled by a
+// uniform gain out.
+namespace textured
+{
+
+inline const char* const vertexSource = R"(#version 460
+layout(location = 0) in vec3 position;
+layout(location = 3) in vec2 texCoord;
+layout(location = 0) out vec2 uv;
+uniform mat4 modelViewProjection;
+void main()
+{
+  uv = texCoord;
+  gl_Position = modelViewProjection * vec4(position, 1.0);
+}
+)";
+
+inline const char* const fragmentSource = R"(#version 460
+layout(location = 0) in vec2 uv;
+layout(location = 0) out vec4 color;
+uniform sampler2D image;
+uniform float gain;
+void main()
+{
+  color = texture(image, uv) * gain;
+}
+)";
+
+} // namespace textured
+
 // A folder under /tmp removed with its files at the end of the scope.
 class TempFolder
 {

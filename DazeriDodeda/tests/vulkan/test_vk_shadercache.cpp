@@ -24,28 +24,8 @@ using namespace dazeridodeda::vulkan;
 namespace
 {
 
-const char* const vertexSource = R"(#version 460
-layout(location = 0) in vec3 position;
-layout(location = 3) in vec2 texCoord;
-layout(location = 0) out vec2 uv;
-uniform mat4 modelViewProjection;
-void main()
-{
-  uv = texCoord;
-  gl_Position = modelViewProjection * vec4(position, 1.0);
-}
-)";
-
-const char* const fragmentSource = R"(#version 460
-layout(location = 0) in vec2 uv;
-layout(location = 0) out vec4 color;
-uniform sampler2D image;
-uniform float gain;
-void main()
-{
-  color = texture(image, uv) * gain;
-}
-)";
+using textured::fragmentSource;
+using textured::vertexSource;
 
 const char* const childVariable = "QLN_VK_SHADER_CACHE_CHILD";
 

@@ -23,12 +23,11 @@ constexpr const char* kBadIndex = "Index is invalid or out of range";
 FileImageViewImpl::FileImageViewImpl(const std::string& filePath, const VectorXu64& shape, DataType dataType,
                                      std::shared_ptr<ImageProperties> properties,
                                      std::shared_ptr<MetadataNode> metadata)
-    : m_filePath(filePath)
-    , m_indexer(shape, dataType)
+    : PackedImageView(shape, dataType)
+    , m_filePath(filePath)
 {
     internalReshape(shape, dataType, std::move(properties));
-    if (metadata)
-        m_metadata = metadata->clone();
+    setMetadata(std::move(metadata));
     m_viewOrigin = std::make_shared<ViewOriginExtensionNode>("Disk Image", ViewDataOrigin::DRIVE);
 }
 
@@ -96,18 +95,6 @@ void FileImageViewImpl::readRegion(const RegionXu64& region, void* dst)
 void FileImageViewImpl::writeRegion(const RegionXu64& region, const void* src)
 {
     writeAccessRegion(m_indexer, m_randomAccess, region, src);
-}
-
-void FileImageViewImpl::setProperties(std::shared_ptr<const ImageProperties> properties)
-{
-    if (!properties)
-        throw InvalidArgument("Properties cannot be null.");
-    m_properties = properties->clone();
-}
-
-void FileImageViewImpl::setMetadata(std::shared_ptr<MetadataNode> metadata)
-{
-    m_metadata = metadata ? metadata->clone() : nullptr;
 }
 
 void FileImageViewImpl::reshape(const VectorXu64& shape, DataType dataType)

@@ -21,11 +21,10 @@ constexpr const char* kBadIndex = "Index is invalid or out of range";
 MemoryImageViewImpl::MemoryImageViewImpl(const VectorXu64& shape, DataType dataType,
                                          std::shared_ptr<ImageProperties> properties,
                                          std::shared_ptr<MetadataNode> metadata)
-    : m_indexer(shape, dataType)
+    : PackedImageView(shape, dataType)
 {
     internalReshape(shape, dataType, std::move(properties));
-    if (metadata)
-        m_metadata = metadata->clone();
+    setMetadata(std::move(metadata));
     m_extensionRegister.add(ParallelAccessExtension::EXTENSION_ID,
                             std::make_shared<ParallelAccessExtensionImpl>(
                                 ParallelAccessCapabilitySet(ParallelAccessCapability::PARALLEL_READ) |
@@ -72,18 +71,6 @@ void MemoryImageViewImpl::readRegion(const RegionXu64& region, void* dst)
 void MemoryImageViewImpl::writeRegion(const RegionXu64& region, const void* src)
 {
     writeBufferRegion(m_indexer, m_buffer.data(), region, src);
-}
-
-void MemoryImageViewImpl::setProperties(std::shared_ptr<const ImageProperties> properties)
-{
-    if (!properties)
-        throw InvalidArgument("Properties cannot be null.");
-    m_properties = properties->clone();
-}
-
-void MemoryImageViewImpl::setMetadata(std::shared_ptr<MetadataNode> metadata)
-{
-    m_metadata = metadata ? metadata->clone() : nullptr;
 }
 
 void MemoryImageViewImpl::reshape(const VectorXu64& shape, DataType dataType)

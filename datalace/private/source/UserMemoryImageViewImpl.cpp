@@ -22,12 +22,9 @@ constexpr const char* kBadIndex = "index invalid or out of range";
 
 UserMemoryImageViewImpl::UserMemoryImageViewImpl(const VectorXu64& shape, DataType dataType, void* buffer,
                                                  size_t bufferSize, std::shared_ptr<ImageProperties> properties)
-    : m_dataType(dataType)
-    , m_dataSize(dataType.byteCount())
-    , m_shape(shape)
+    : PackedImageView(shape, dataType)
     , m_buffer(static_cast<uint8_t*>(buffer))
     , m_bufferSize(bufferSize)
-    , m_indexer(shape, dataType)
 {
     if (buffer == nullptr)
         throw InvalidArgument("Null buffer specified");
@@ -70,18 +67,6 @@ void UserMemoryImageViewImpl::readRegion(const RegionXu64& region, void* dst)
 void UserMemoryImageViewImpl::writeRegion(const RegionXu64& region, const void* src)
 {
     writeBufferRegion(m_indexer, m_buffer, region, src);
-}
-
-void UserMemoryImageViewImpl::setProperties(std::shared_ptr<const ImageProperties> properties)
-{
-    if (!properties)
-        throw InvalidArgument("Properties cannot be null.");
-    m_properties = properties->clone();
-}
-
-void UserMemoryImageViewImpl::setMetadata(std::shared_ptr<MetadataNode> metadata)
-{
-    m_metadata = metadata ? metadata->clone() : nullptr;
 }
 
 void UserMemoryImageViewImpl::reshape(const VectorXu64& shape, DataType dataType)

@@ -156,10 +156,7 @@ void ExtractorPluginSelector::extractPluginExtensions(const boost::shared_ptr<Ex
 
 boost::shared_ptr<ExtractorPlugin> ExtractorPluginSelector::pluginFromName(const std::string& name) const
 {
-    auto found = m_pluginsByName.find(name);
-    if (found == m_pluginsByName.end())
-        throw datalace::Error(fmt::format("Plugin {} not found", name));
-    return found->second;
+    return pluginNamed(m_pluginsByName, name);
 }
 
 std::string ExtractorPluginSelector::formatFromExtension(const std::string& extension) const

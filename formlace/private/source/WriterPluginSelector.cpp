@@ -54,10 +54,7 @@ WriterPluginSelector::WriterPluginSelector(const std::list<boost::filesystem::pa
 
 boost::shared_ptr<WriterPlugin> WriterPluginSelector::pluginFromName(const std::string& name) const
 {
-    auto found = m_pluginsByName.find(name);
-    if (found == m_pluginsByName.end())
-        throw datalace::Error(fmt::format("Plugin {} not found", name));
-    return found->second;
+    return pluginNamed(m_pluginsByName, name);
 }
 
 std::string WriterPluginSelector::formatFromExtension(const std::string& extension) const

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <datalace/ImageView.h>
 #include <datalace/RandomAccess.h>
+#include <datalace/view/PackedImageView.h>
 
 #include <string>
 
@@ -10,7 +10,7 @@ namespace datalace
 
 // A scratch image whose samples live raw (no header, first axis fastest) in a file that the
 // view owns and removes when it is destroyed.
-class FileImageViewImpl : public ImageView
+class FileImageViewImpl : public PackedImageView
 {
 public:
     // Opens or creates the file and grows it to the image; throws Error when it cannot.
@@ -21,14 +21,8 @@ public:
     // 3 only ("Disk Image", DRIVE).
     std::shared_ptr<Extension> extension(size_t id) override;
     ImageCapabilitySet capabilities() const override;
-    const VectorXu64& shape() override { return m_shape; }
-    DataType dataType() override { return m_dataType; }
-    std::shared_ptr<const ImageProperties> properties() override { return m_properties; }
-    std::shared_ptr<const MetadataNode> metadata() const override { return m_metadata; }
     void read(const VectorXu64& index, void* dst) override;
     void readRegion(const RegionXu64& region, void* dst) override;
-    void setProperties(std::shared_ptr<const ImageProperties> properties) override;
-    void setMetadata(std::shared_ptr<MetadataNode> metadata) override;
     void write(const VectorXu64& index, const void* src) override;
     void writeRegion(const RegionXu64& region, const void* src) override;
     // Grows (never shrinks) the file; zeroes the new last element; resets the properties.
@@ -40,13 +34,7 @@ private:
     void internalReshape(const VectorXu64& shape, DataType dataType, std::shared_ptr<const ImageProperties> properties);
 
     std::string m_filePath;
-    VectorXu64 m_shape;
-    DataType m_dataType;
-    std::shared_ptr<ImageProperties> m_properties;
-    std::shared_ptr<MetadataNode> m_metadata;
-    Indexer m_indexer;
     std::shared_ptr<RandomAccess> m_randomAccess;
-    size_t m_dataSize = 1;
     std::shared_ptr<ViewOriginExtension> m_viewOrigin;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <datalace/ImageView.h>
 #include <datalace/view/ExtensionRegister.h>
+#include <datalace/view/PackedImageView.h>
 
 #include <cstdint>
 
@@ -9,7 +9,7 @@ namespace datalace
 {
 
 // An image over a caller's buffer, neither copied nor owned: it must outlive the view.
-class UserMemoryImageViewImpl : public ImageView
+class UserMemoryImageViewImpl : public PackedImageView
 {
 public:
     // InvalidArgument for a null buffer, incompatible properties or a buffer too small.
@@ -19,14 +19,8 @@ public:
     // 2 (parallel read and write) and 3 ("UserMemory Image", CPU_MEMORY).
     std::shared_ptr<Extension> extension(size_t id) override { return m_extensionRegister.extensionFromId(id); }
     ImageCapabilitySet capabilities() const override;
-    const VectorXu64& shape() override { return m_shape; }
-    DataType dataType() override { return m_dataType; }
-    std::shared_ptr<const ImageProperties> properties() override { return m_properties; }
-    std::shared_ptr<const MetadataNode> metadata() const override { return m_metadata; }
     void read(const VectorXu64& index, void* dst) override;
     void readRegion(const RegionXu64& region, void* dst) override;
-    void setProperties(std::shared_ptr<const ImageProperties> properties) override;
-    void setMetadata(std::shared_ptr<MetadataNode> metadata) override;
     void write(const VectorXu64& index, const void* src) override;
     void writeRegion(const RegionXu64& region, const void* src) override;
     // Within the caller's buffer only; bytes, properties and metadata are kept.
@@ -38,14 +32,8 @@ public:
     size_t bufferSize() override { return m_bufferSize; }
 
 private:
-    DataType m_dataType;
-    size_t m_dataSize;
-    VectorXu64 m_shape;
     uint8_t* m_buffer;
     size_t m_bufferSize;
-    std::shared_ptr<ImageProperties> m_properties;
-    std::shared_ptr<MetadataNode> m_metadata;
-    Indexer m_indexer;
     ExtensionRegister m_extensionRegister;
 };
 

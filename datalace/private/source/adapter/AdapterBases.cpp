@@ -1,8 +1,13 @@
 #include <datalace/adapter/AdapterBases.h>
 
+#include <datalace/CheckedArithmetic.h>
 #include <datalace/Exception.h>
 #include <datalace/LutExtension.h>
 #include <datalace/TilingInfoExtension.h>
+#include <datalace/VariantDataValueFactory.h>
+#include <datalace/metadata/MetadataNodeFactory.h>
+#include <datalace/metadata/MetadataNodeHelper.h>
+#include <datalace/property/ImageProperties.h>
 
 #include <set>
 
@@ -47,6 +52,48 @@ void TransitiveImageAdapter::buildParallelAccessExtension()
     m_extensions.add(ParallelAccessExtension::EXTENSION_ID, std::make_shared<ParallelAccessExtensionImpl>(flags));
 }
 
+ImageCapabilitySet RegionOnlyAdapter::capabilities() const
+{
+    ImageCapabilitySet caps = TransitiveImageAdapter::capabilities();
+    caps &= ImageCapabilitySet(ImageCapability::READ_WRITE);
+    return caps;
+}
+
+void RegionOnlyAdapter::setProperties(std::shared_ptr<const ImageProperties>)
+{
+    throw NotImplemented("setProperties");
+}
+
+void RegionOnlyAdapter::setMetadata(std::shared_ptr<MetadataNode>)
+{
+    throw NotImplemented("setMetadata");
+}
+
+void RegionOnlyAdapter::reshape(const VectorXu64&, DataType)
+{
+    throw NotImplemented("reshape");
+}
+
+const Indexer& RegionOnlyAdapter::indexer()
+{
+    throw NotImplemented("indexer");
+}
+
+void* RegionOnlyAdapter::buffer()
+{
+    throw NotImplemented("buffer");
+}
+
+const void* RegionOnlyAdapter::bufferReadOnly() const
+{
+    throw NotImplemented("bufferReadOnly");
+}
+
+size_t RegionOnlyAdapter::bufferSize()
+{
+    return checked::multiply(RegionXu64::createFullRegion(shape()).elementCount(), dataType().byteCount());
+}
+
 bool AdapterImage::hasTileExtension()
 {
     try
@@ -79,6 +126,36 @@ ParallelAccessCapabilitySet AdapterImage::determineParallelAccess(std::shared_pt
     if (!hasTileExtension())
         flags.remove(kTileFlags);
     return flags;
+}
+
+LazyFramesAdapter::LazyFramesAdapter(std::shared_ptr<ImageView> source)
+    : m_source(std::move(source))
+{
+}
+
+void LazyFramesAdapter::prepareFrames(size_t count, bool keepInterpretation)
+{
+    m_frames.resize(count);
+    auto own = m_source->metadata();
+    m_metadata = own ? own->clone() : MetadataNodeFactory::create("root", nullptr);
+    if (!keepInterpretation)
+        return;
+    const ImageInfoProperty& info = m_source->properties()->imageInfo();
+    MetadataNodeHelper::createPath(m_metadata, "deinterlace/ImageInterpretation",
+                                   VariantDataValueFactory::create(static_cast<uint64_t>(info.interpretation())));
+    MetadataNodeHelper::createPath(m_metadata, "deinterlace/hasAlpha",
+                                   VariantDataValueFactory::create(static_cast<int32_t>(info.hasAlpha() ? 1 : 0)));
+}
+
+std::shared_ptr<ImageView> LazyFramesAdapter::frame(size_t index)
+{
+    if (index >= m_frames.size())
+        throw Error("Index out of range");
+    std::lock_guard<std::mutex> lock(m_mutexes[index % MUTEX_POOL_COUNT]);
+    auto& slot = m_frames[index];
+    if (!slot)
+        slot = makeFrame(index);
+    return slot;
 }
 
 } // namespace datalace

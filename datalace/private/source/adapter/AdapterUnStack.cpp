@@ -1,10 +1,6 @@
 #include <datalace/adapter/AdapterUnStack.h>
 
-#include <datalace/CheckedArithmetic.h>
 #include <datalace/Exception.h>
-#include <datalace/VariantDataValueFactory.h>
-#include <datalace/metadata/MetadataNodeFactory.h>
-#include <datalace/metadata/MetadataNodeHelper.h>
 #include <datalace/property/ImageProperties.h>
 #include <datalace/view/ViewOriginExtensionNode.h>
 
@@ -12,44 +8,29 @@ namespace datalace
 {
 
 AdapterUnStack::AdapterUnStack(std::shared_ptr<ImageView> sourceView, size_t idxDimensionToUnStack)
-    : m_sourceView(std::move(sourceView))
+    : LazyFramesAdapter(std::move(sourceView))
     , m_idxDimension(idxDimensionToUnStack)
-    , m_fullRegOrig(RegionXu64::createFullRegion(m_sourceView->shape()))
 {
-    if (!m_sourceView->support(ImageCapability::READ))
+    if (!source()->support(ImageCapability::READ))
         throw InvalidArgument("Unstacked image must be readable");
-    if (m_idxDimension >= m_sourceView->shape().size())
+    if (m_idxDimension >= source()->shape().size())
         throw InvalidArgument("ImageView cannot be unstacked. Given dimension out of range");
-    m_stackImageView.resize(m_sourceView->shape()[m_idxDimension]);
-    auto own = m_sourceView->metadata();
-    m_metadata = own ? own->clone() : MetadataNodeFactory::create("root", nullptr);
-
-    const ImageInfoProperty& info = m_sourceView->properties()->imageInfo();
-    const ImageType axes = info.axesInterpretation();
-    if (axes.has(ImageDimension::CHANNEL) && axes.indexDimension(ImageDimension::CHANNEL) == m_idxDimension)
-    {
-        MetadataNodeHelper::createPath(m_metadata, "deinterlace/ImageInterpretation",
-                                       VariantDataValueFactory::create(static_cast<uint64_t>(info.interpretation())));
-        MetadataNodeHelper::createPath(m_metadata, "deinterlace/hasAlpha",
-                                       VariantDataValueFactory::create(static_cast<int32_t>(info.hasAlpha() ? 1 : 0)));
-    }
+    // Unstacking the channel axis is a deinterlace: the frames keep what interlacing restores.
+    const ImageType axes = source()->properties()->imageInfo().axesInterpretation();
+    const bool channelAxis =
+        axes.has(ImageDimension::CHANNEL) && axes.indexDimension(ImageDimension::CHANNEL) == m_idxDimension;
+    prepareFrames(source()->shape()[m_idxDimension], channelAxis);
     m_extensionRegister.add(ViewOriginExtension::EXTENSION_ID,
-                            std::make_shared<ViewOriginExtensionNode>("Unstack", m_sourceView));
+                            std::make_shared<ViewOriginExtensionNode>("Unstack", source()));
 }
 
-std::shared_ptr<ImageView> AdapterUnStack::frame(size_t index)
+std::shared_ptr<ImageView> AdapterUnStack::makeFrame(size_t index)
 {
-    if (index >= m_stackImageView.size())
-        throw Error("Index out of range");
-    std::lock_guard<std::mutex> lock(m_mutexes[index % MUTEX_POOL_COUNT]);
-    auto& slot = m_stackImageView[index];
-    if (!slot)
-        slot = std::make_shared<AdapterSlice>(m_sourceView, m_idxDimension, index);
-    return slot;
+    return std::make_shared<AdapterSlice>(source(), m_idxDimension, index);
 }
 
 AdapterSlice::AdapterSlice(std::shared_ptr<ImageView> source, size_t axis, uint64_t index)
-    : TransitiveImageAdapter(std::move(source))
+    : RegionOnlyAdapter(std::move(source))
     , m_axis(axis)
     , m_index(index)
 {
@@ -69,13 +50,6 @@ AdapterSlice::AdapterSlice(std::shared_ptr<ImageView> source, size_t axis, uint6
     m_properties = ImageProperties::fromProperties(sourceProperties, info);
     extensions().add(ViewOriginExtension::EXTENSION_ID, std::make_shared<ViewOriginExtensionNode>("Slice", src()));
     buildParallelAccessExtension();
-}
-
-ImageCapabilitySet AdapterSlice::capabilities() const
-{
-    ImageCapabilitySet caps = TransitiveImageAdapter::capabilities();
-    caps &= ImageCapabilitySet(ImageCapability::READ_WRITE);
-    return caps;
 }
 
 RegionXu64 AdapterSlice::sourceRegion(const RegionXu64& region) const
@@ -107,41 +81,6 @@ void AdapterSlice::readRegion(const RegionXu64& region, void* dst)
 void AdapterSlice::writeRegion(const RegionXu64& region, const void* src)
 {
     TransitiveImageAdapter::writeRegion(sourceRegion(region), src);
-}
-
-void AdapterSlice::setProperties(std::shared_ptr<const ImageProperties>)
-{
-    throw NotImplemented("setProperties");
-}
-
-void AdapterSlice::setMetadata(std::shared_ptr<MetadataNode>)
-{
-    throw NotImplemented("setMetadata");
-}
-
-void AdapterSlice::reshape(const VectorXu64&, DataType)
-{
-    throw NotImplemented("reshape");
-}
-
-const Indexer& AdapterSlice::indexer()
-{
-    throw NotImplemented("indexer");
-}
-
-void* AdapterSlice::buffer()
-{
-    throw NotImplemented("buffer");
-}
-
-const void* AdapterSlice::bufferReadOnly() const
-{
-    throw NotImplemented("bufferReadOnly");
-}
-
-size_t AdapterSlice::bufferSize()
-{
-    return checked::multiply(RegionXu64::createFullRegion(m_shape).elementCount(), dataType().byteCount());
 }
 
 } // namespace datalace

@@ -63,9 +63,9 @@ constexpr const char* kIoInvalid = "I/O stream has an invalid state";
 } // namespace
 
 template <typename Stream>
-StdStreamHolder<Stream>::StdStreamHolder(std::shared_ptr<Stream> stream,
-                                         std::shared_ptr<DataStorage> storage,
-                                         const std::string& id, const char* invalidMessage)
+StdStreamAccessBase<Stream>::StdStreamAccessBase(std::shared_ptr<Stream> stream,
+                                                 std::shared_ptr<DataStorage> storage,
+                                                 const std::string& id, const char* invalidMessage)
     : m_stream(std::move(stream))
     , m_storage(std::move(storage))
     , m_id(id)
@@ -74,20 +74,27 @@ StdStreamHolder<Stream>::StdStreamHolder(std::shared_ptr<Stream> stream,
         throw InvalidArgument(invalidMessage);
 }
 
-template class StdStreamHolder<std::istream>;
-template class StdStreamHolder<std::ostream>;
-template class StdStreamHolder<std::iostream>;
+template <typename Stream>
+bool StdStreamAccessBase<Stream>::fail() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stream->fail();
+}
+
+template class StdStreamAccessBase<std::istream>;
+template class StdStreamAccessBase<std::ostream>;
+template class StdStreamAccessBase<std::iostream>;
 
 // Input
 
 InputStdStreamAccess::InputStdStreamAccess(std::shared_ptr<std::istream> stream)
-    : StdStreamHolder(std::move(stream), nullptr, "UNKNOWN", kInputInvalid)
+    : StdStreamAccessBase(std::move(stream), nullptr, "UNKNOWN", kInputInvalid)
 {
 }
 
 InputStdStreamAccess::InputStdStreamAccess(std::shared_ptr<std::istream> stream,
                                            std::shared_ptr<DataStorage> storage, const std::string& id)
-    : StdStreamHolder(std::move(stream), std::move(storage), id, kInputInvalid)
+    : StdStreamAccessBase(std::move(stream), std::move(storage), id, kInputInvalid)
 {
 }
 
@@ -100,12 +107,6 @@ bool InputStdStreamAccess::eof() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return endReached(*m_stream);
-}
-
-bool InputStdStreamAccess::fail() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_stream->fail();
 }
 
 size_t InputStdStreamAccess::read(size_t size, void* dst)
@@ -137,25 +138,19 @@ void InputStdStreamAccess::seek(int64_t offset, SeekOrigin origin)
 // Output
 
 OutputStdStreamAccess::OutputStdStreamAccess(std::shared_ptr<std::ostream> stream)
-    : StdStreamHolder(std::move(stream), nullptr, "", kOutputInvalid)
+    : StdStreamAccessBase(std::move(stream), nullptr, "", kOutputInvalid)
 {
 }
 
 OutputStdStreamAccess::OutputStdStreamAccess(std::shared_ptr<std::ostream> stream,
                                              std::shared_ptr<DataStorage> storage, const std::string& id)
-    : StdStreamHolder(std::move(stream), std::move(storage), id, kOutputInvalid)
+    : StdStreamAccessBase(std::move(stream), std::move(storage), id, kOutputInvalid)
 {
 }
 
 StreamAccessCapabilitySet OutputStdStreamAccess::capabilities() const
 {
     return StreamAccessCapability::WRITE_SEEK;
-}
-
-bool OutputStdStreamAccess::fail() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_stream->fail();
 }
 
 size_t OutputStdStreamAccess::write(size_t size, const void* src)
@@ -188,13 +183,13 @@ void OutputStdStreamAccess::seek(int64_t offset, SeekOrigin origin)
 // Input and output
 
 IoStdStreamAccess::IoStdStreamAccess(std::shared_ptr<std::iostream> stream)
-    : StdStreamHolder(std::move(stream), nullptr, "", kIoInvalid)
+    : StdStreamAccessBase(std::move(stream), nullptr, "", kIoInvalid)
 {
 }
 
 IoStdStreamAccess::IoStdStreamAccess(std::shared_ptr<std::iostream> stream,
                                      std::shared_ptr<DataStorage> storage, const std::string& id)
-    : StdStreamHolder(std::move(stream), std::move(storage), id, kIoInvalid)
+    : StdStreamAccessBase(std::move(stream), std::move(storage), id, kIoInvalid)
 {
 }
 
@@ -207,12 +202,6 @@ bool IoStdStreamAccess::eof() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return endReached(*m_stream);
-}
-
-bool IoStdStreamAccess::fail() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_stream->fail();
 }
 
 size_t IoStdStreamAccess::read(size_t size, void* dst)

@@ -8,6 +8,10 @@
 #include <boost/filesystem/path.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <datalace/Exception.h>
+
+#include <fmt/format.h>
+
 #include <memory>
 #include <string>
 
@@ -51,6 +55,17 @@ PluginBinding<Interface> bindPlugin(const boost::filesystem::path& path, const c
         return binding;
     binding.plugin = boost::dll::import<Interface>(library, symbol);
     return binding;
+}
+
+// The plug-in called `name` among `byName` (a map from plug-in names); Error
+// "Plugin <name> not found" when there is none.
+template <typename Map>
+typename Map::mapped_type pluginNamed(const Map& byName, const std::string& name)
+{
+    auto found = byName.find(name);
+    if (found == byName.end())
+        throw datalace::Error(fmt::format("Plugin {} not found", name));
+    return found->second;
 }
 
 // `made` sharing ownership with the plug-in that made it, so that the plug-in's library stays

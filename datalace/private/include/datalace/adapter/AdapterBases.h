@@ -1,15 +1,19 @@
 #pragma once
 
 // Bases of the lazy views computed from other views: one source image
-// (TransitiveImageAdapter), the frames of a multi-image (AdapterImage), or an image seen as
-// frames (AdapterMultiImage). Adapters hold their sources by shared pointer and copy nothing.
+// (TransitiveImageAdapter, RegionOnlyAdapter), the frames of a multi-image (AdapterImage), or
+// an image seen as frames (AdapterMultiImage, LazyFramesAdapter). Adapters hold their sources
+// by shared pointer and copy nothing.
 
 #include <datalace/ImageView.h>
 #include <datalace/MultiImageView.h>
 #include <datalace/ParallelAccessExtension.h>
 #include <datalace/view/ExtensionRegister.h>
 
+#include <array>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace datalace
 {
@@ -52,6 +56,26 @@ private:
     ExtensionRegister m_extensions;
 };
 
+// A part of its source (a component, a slice) through which regions are only read and
+// written: its properties, metadata, shape, layout and buffer cannot be changed or reached.
+class RegionOnlyAdapter : public TransitiveImageAdapter
+{
+public:
+    using TransitiveImageAdapter::TransitiveImageAdapter;
+
+    // The source's, reduced to READ and WRITE.
+    ImageCapabilitySet capabilities() const override;
+    // NotImplemented, named after the call.
+    void setProperties(std::shared_ptr<const ImageProperties> properties) override;
+    void setMetadata(std::shared_ptr<MetadataNode> metadata) override;
+    void reshape(const VectorXu64& shape, DataType type) override;
+    const Indexer& indexer() override;
+    void* buffer() override;
+    const void* bufferReadOnly() const override;
+    // The bytes of the whole part, packed.
+    size_t bufferSize() override;
+};
+
 // An image computed from several source images.
 class AdapterImage : public ImageView
 {
@@ -75,6 +99,36 @@ public:
 
 protected:
     ExtensionRegister m_extensionRegister;
+};
+
+// Read-only frames of one source image, each made by makeFrame on first request and kept.
+class LazyFramesAdapter : public AdapterMultiImage
+{
+public:
+    static constexpr uint64_t MUTEX_POOL_COUNT = 64;
+
+    MultiImageCapabilitySet capabilities() const override { return MultiImageCapabilitySet(MultiImageCapability::READ); }
+    size_t frameCount() const override { return m_frames.size(); }
+    // Error "Index out of range" past the last frame; the same object for one index.
+    std::shared_ptr<ImageView> frame(size_t index) override;
+    std::shared_ptr<const MetadataNode> metadata() const override { return m_metadata; }
+
+protected:
+    explicit LazyFramesAdapter(std::shared_ptr<ImageView> source);
+
+    // Called once by the derived constructor: `count` frames, the source's metadata copied
+    // (or an empty root) and, with `keepInterpretation`, the source's interpretation and
+    // alpha recorded under "deinterlace/" so that interlacing the frames restores them.
+    void prepareFrames(size_t count, bool keepInterpretation);
+    const std::shared_ptr<ImageView>& source() const { return m_source; }
+
+private:
+    virtual std::shared_ptr<ImageView> makeFrame(size_t index) = 0;
+
+    std::shared_ptr<ImageView> m_source;
+    std::vector<std::shared_ptr<ImageView>> m_frames;
+    std::shared_ptr<MetadataNode> m_metadata;
+    std::array<std::mutex, MUTEX_POOL_COUNT> m_mutexes;
 };
 
 } // namespace datalace
