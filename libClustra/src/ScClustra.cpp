@@ -1,4 +1,6 @@
 #include <Clustra/ScClustra.h>
+#include <Clustra/ScInitModuleCmd.h>
+#include <Clustra/ScSyncCmd.h>
 #include <Clustra/ScLog.h>
 
 #include <Quillon/SoDB.h>
@@ -69,6 +71,10 @@ ScClustra::ScClustra() : m_instanceMutex(new SbThreadMutex)
   for (const HeaderEntry& h : HEADERS)
     if (!SoDB::registerHeader(h.header, h.binary, h.version, nullptr, nullptr, nullptr))
       ClustraLog.post(ScLogInit, "Unable to register %s header.\n", h.header + 1);
+
+  // Keys 0 and 1 in every process, before any other command.
+  ScSyncCmd::Instance()->registerCmd();
+  ScInitModuleCmd::Instance()->registerCmd();
 
   for (int i = 0; i < NUM_STEREO_FLAGS; ++i)
     m_availableStereo[i] = (i == 0 || i == 10 || i == 11 || i == 12);

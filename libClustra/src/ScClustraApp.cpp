@@ -1,4 +1,6 @@
 #include <Clustra/ScClustraApp.h>
+#include <Clustra/ScCmd.h>
+#include <Clustra/ScCmdType.h>
 
 ScClustraApp* ScClustraApp::s_instance = nullptr;
 
@@ -10,6 +12,9 @@ ScClustraApp::ScClustraApp()
 
 ScClustraApp::~ScClustraApp()
 {
+  // The command table and the serialisation lock go with the application object.
+  ScCmdType::clean();
+  ScCmd::finish();
   if (ClustraInstance == this)
     ClustraInstance = nullptr;
   if (s_instance == this)
