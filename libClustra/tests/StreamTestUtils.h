@@ -11,7 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -68,6 +74,38 @@ inline void feed(ScInputBuffer& ring, const std::vector<Packet>& packets)
     ring.moveWritePtr(static_cast<int>(p.payload.size()));
   }
 }
+
+// Ends the test program when a threaded test outlives its time limit, so a hang fails.
+class Watchdog
+{
+public:
+  explicit Watchdog(std::chrono::seconds limit)
+      : m_thread([this, limit] {
+          std::unique_lock<std::mutex> lock(m_mutex);
+          if (!m_done.wait_for(lock, limit, [this] { return m_finished; }))
+          {
+            std::fprintf(stderr, "Watchdog: the test did not finish in time\n");
+            std::abort();
+          }
+        })
+  {
+  }
+  ~Watchdog()
+  {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_finished = true;
+    }
+    m_done.notify_all();
+    m_thread.join();
+  }
+
+private:
+  std::mutex m_mutex;
+  std::condition_variable m_done;
+  bool m_finished = false;
+  std::thread m_thread;
+};
 
 // Sets preferences for the life of the object.
 class ScopedPreference
