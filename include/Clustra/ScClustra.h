@@ -10,6 +10,9 @@
 #include <Quillon/SbString.h>
 #include <Quillon/SbThreadMutex.h>
 
+#include <cstddef>
+#include <cstdio>
+
 class ScInput;
 class ScOutput;
 
@@ -59,6 +62,17 @@ public:
   static SbString getProductName() { return "Clustra"; }
   static const char* getHeader(bool binary);
 
+  // Reallocation callback for the in-memory outputs (SoOutput::setBuffer): resizes the block to
+  // exactly `newSize`; null (error posted) on failure.
+  static void* outputReallocCB(void* buffer, size_t newSize);
+
+  // Debug copy of a command stream, written by one stream thread of the process. With
+  // CLUSTRA_WRITE_OUTPUT_STREAM the file starts with a ruler of '$' as long as a packet and
+  // each block written is followed by a newline.
+  static void createDebugOutputFile(const SbString& name);
+  static void writeToDebugOutputFile(const void* data, size_t size);
+  static void closeDebugOutputFile();
+
   // CLUSTRA_SIG_AVAIL: the input ring wakes its reader by a condition signal (else a semaphore).
   static bool g_useSignalAvail;
   // CLUSTRA_SIG_READ: the output buffer wakes its sender by a condition signal (else a semaphore).
@@ -78,6 +92,8 @@ protected:
   bool m_isBinary = true;
   SoClustra::CompositingType m_composingMode = SoClustra::NONE;
   bool m_isRunningMultipipe = false;
+
+  static FILE* m_outputFile;
 };
 
 // The process object of this process, or null.
