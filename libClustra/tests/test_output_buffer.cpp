@@ -208,6 +208,24 @@ TEST_F(SmallPackets, ReleasedPacketsAreRefilledAndTheAreaIsReused)
 }
 
 
+// A broken queue is reported and the sender goes on; the check never stops the thread.
+TEST_F(SmallPackets, CorruptQueuedPacketIsReportedAndDropped)
+{
+  ScOutputBuffer out;
+  out.write(1);
+  out.flushFromCB();
+  char* p = out.getReadyToSend();
+  ASSERT_NE(p, nullptr);
+  const ScStreamSize huge = 1 << 30;
+  std::memcpy(p, &huge, 4);
+  testing::internal::CaptureStderr();
+  out.unlockAfterRead();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("__debugBreak() called\n"), std::string::npos);
+  EXPECT_NE(err.find("a queued packet has an impossible size"), std::string::npos);
+  EXPECT_EQ(out.getQueuedCount(), 0u);
+}
+
 // A sender thread drains packets while the writer fills a small area many times over.
 TEST(OutputBufferThreads, SenderAndWriterShareTheArea)
 {
