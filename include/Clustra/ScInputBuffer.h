@@ -44,7 +44,6 @@ public:
   bool isAvailableData(int n) override;
   SbBool get(char& c) override;
   void putBack(char c) override;
-  SbBool skipWhiteSpace() override;
 
   unsigned getBufferSize() const { return m_bufferSize; }
   // Largest block getWritePtr accepts.

@@ -396,6 +396,18 @@ TEST_F(PlainReader, AsciiIdentifierCannotStartWithADigit)
   EXPECT_EQ(i, 7);
 }
 
+TEST_F(PlainReader, AsciiStreamHasNoHeaderLine)
+{
+  load("# a comment, not a header\n  12 # another\n 13", false);
+  testing::internal::CaptureStderr();
+  int a = 0, b = 0;
+  EXPECT_TRUE(in.read(a));
+  EXPECT_TRUE(in.read(b));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(a, 12);
+  EXPECT_EQ(b, 13);
+}
+
 TEST_F(PlainReader, AsciiHexToken)
 {
   load("0x1F", false);

@@ -48,7 +48,30 @@ SbBool ScInput::get(char& c) { return SoInput::get(c); }
 
 void ScInput::putBack(char c) { SoInput::putBack(c); }
 
-SbBool ScInput::skipWhiteSpace() { return m_binary ? TRUE : SoInput::skipWhiteSpace(); }
+// The stream has no header line: blanks and '#' comments are skipped here, not by the core.
+SbBool ScInput::skipWhiteSpace()
+{
+  beginToken();
+  if (m_binary)
+    return TRUE;
+  char c;
+  while (get(c))
+  {
+    if (c == '#')
+    {
+      while (get(c) && c != '\n')
+      {
+      }
+      continue;
+    }
+    if (!SbString::isSpace(c))
+    {
+      putBack(c);
+      break;
+    }
+  }
+  return TRUE;
+}
 
 const char* ScInput::takeBytes(size_t n)
 {

@@ -267,27 +267,3 @@ void ScInputBuffer::putBack(char)
   if (!m_binary)
     moveReadPtr(-1);
 }
-
-SbBool ScInputBuffer::skipWhiteSpace()
-{
-  cleanBuffer();
-  if (m_binary)
-    return TRUE;
-  char c;
-  while (get(c))
-  {
-    if (c == '#')
-    {
-      while (get(c) && c != '\n')
-      {
-      }
-      continue;
-    }
-    if (!SbString::isSpace(c))
-    {
-      putBack(c);
-      break;
-    }
-  }
-  return TRUE;
-}
