@@ -36,6 +36,8 @@ public:
   int nbPeek(void* buf, size_t len) const;
   size_t check_recv(void* buf, size_t bytesize) const;
   bool is_valid() const { return m_sock != -1; }
+  // The descriptor, -1 when there is none.
+  int getDescriptor() const { return m_sock; }
 
 private:
   // select() for readability; 0 on time-out.
