@@ -265,7 +265,14 @@ TEST(JobManager, FailedJobsAreRequeuedAndDoneOnce)
   std::atomic<bool> stop{false};
   auto worker = [&](bool failFirst) {
     ScJobManagerClient client("127.0.0.1", port);
-    client.open();
+    try
+    {
+      client.open();
+    }
+    catch (const ScException&)
+    {
+      return; // the other worker may have done everything and the server closed
+    }
     std::map<int, bool> seen;
     struct Ctx
     {
