@@ -1,5 +1,6 @@
 #include <Clustra/ScClustra.h>
 #include <Clustra/ScInitModuleCmd.h>
+#include <Clustra/ScNodesInit.h>
 #include <Clustra/ScSyncCmd.h>
 #include <Clustra/ScLog.h>
 
@@ -77,6 +78,7 @@ ScClustra::ScClustra() : m_instanceMutex(new SbThreadMutex)
     if (!SoDB::registerHeader(h.header, h.binary, h.version, nullptr, nullptr, nullptr))
       ClustraLog.post(ScLogInit, "Unable to register %s header.\n", h.header + 1);
 
+  ScNodesInit::initClasses();
   // Keys 0 and 1 in every process, before any other command.
   ScSyncCmd::Instance()->registerCmd();
   ScInitModuleCmd::Instance()->registerCmd();
@@ -87,6 +89,7 @@ ScClustra::ScClustra() : m_instanceMutex(new SbThreadMutex)
 
 ScClustra::~ScClustra()
 {
+  ScNodesInit::exitClasses();
   delete m_instanceMutex;
   SoDB::finish();
 }
