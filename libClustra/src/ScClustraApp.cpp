@@ -12,6 +12,7 @@ ScClustraApp::ScClustraApp()
 
 ScClustraApp::~ScClustraApp()
 {
+  clearConfigurations();
   // The command table and the serialisation lock go with the application object.
   ScCmdType::clean();
   ScCmd::finish();
