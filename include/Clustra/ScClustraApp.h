@@ -12,6 +12,12 @@ public:
 
   int getRank() override { return 0; }
 
+  // Checks a configuration and fills its record (master, tracker, gateway, parameters, one node
+  // record per render unit); false after posting the reason.
+  bool checkConfiguration(ScConfig* config) override;
+  // Stereo flag 13: set when a flat screen or screen of the tree is not monoscopic.
+  void checkStereoConfiguration(ScConfig* config);
+
   // Set by SoClustra::init(); null when the application object was not created by it.
   static ScClustraApp* getInstance() { return s_instance; }
 
