@@ -18,9 +18,24 @@ public:
   // Stereo flag 13: set when a flat screen or screen of the tree is not monoscopic.
   void checkStereoConfiguration(ScConfig* config);
 
+  // Whether the application runs a Qt event loop, and its version.
+  static void setRunningQt(bool isQt, int qtVersion)
+  {
+    m_isQt = isQt;
+    m_qtVersion = qtVersion;
+  }
+  static bool isRunningQt() { return m_isQt; }
+  static bool isRunningQt(int& qtVersion)
+  {
+    qtVersion = m_qtVersion;
+    return m_isQt;
+  }
+
   // Set by SoClustra::init(); null when the application object was not created by it.
   static ScClustraApp* getInstance() { return s_instance; }
 
 private:
   static ScClustraApp* s_instance;
+  static bool m_isQt;
+  static int m_qtVersion;
 };

@@ -55,6 +55,8 @@ public:
   static bool isLocalRedraw();
   static int getNumRenderUnits();
   static bool isUsingVnc();
+  // Tells the application object whether a Qt event loop runs, and its version.
+  static void setRunningQt(bool isQt, int qtVersion);
   // QLN_REMOTE_ENABLE, read at the first call and kept for the life of the process.
   static bool isRemoteEnabled();
 

@@ -3,6 +3,8 @@
 #include <Clustra/ScCmdType.h>
 
 ScClustraApp* ScClustraApp::s_instance = nullptr;
+bool ScClustraApp::m_isQt = false;
+int ScClustraApp::m_qtVersion = 0;
 
 ScClustraApp::ScClustraApp()
 {

@@ -123,6 +123,8 @@ int SoClustra::getNumRenderUnits() { return ClustraInstance ? ClustraInstance->g
 
 bool SoClustra::isUsingVnc() { return ClustraInstance && ClustraInstance->isUsingVnc(); }
 
+void SoClustra::setRunningQt(bool isQt, int qtVersion) { ScClustraApp::setRunningQt(isQt, qtVersion); }
+
 bool SoClustra::isRemoteEnabled()
 {
   static const bool enabled = SoPreferences::getBool("QLN_REMOTE_ENABLE", FALSE) != FALSE;

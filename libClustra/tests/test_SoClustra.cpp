@@ -141,6 +141,16 @@ TEST(SoClustraEntry, VersionsAndBanner)
   EXPECT_STREQ(banner->getBuildInfo().getString(), "");
 }
 
+TEST(SoClustraEntry, RunningQtReachesTheApplicationObject)
+{
+  SoClustra::setRunningQt(true, 6);
+  int version = 0;
+  EXPECT_TRUE(ScClustraApp::isRunningQt(version));
+  EXPECT_EQ(version, 6);
+  SoClustra::setRunningQt(false, 0);
+  EXPECT_FALSE(ScClustraApp::isRunningQt());
+}
+
 TEST(SoClustraEntry, RemoteEnabledKeepsItsFirstAnswer)
 {
   SoPreferences::setBool("QLN_REMOTE_ENABLE", TRUE);
