@@ -59,13 +59,14 @@ public:
   virtual void setupCWD() {}
 
   // Configuration list. addConfiguration wraps the tree in a new ScConfig and keeps it when
-  // checkConfiguration accepts it.
+  // checkConfiguration accepts it; the list then holds one reference of the tree, released when
+  // the configuration is removed or cleared.
   virtual bool addConfiguration(SoClustraConfig* tree, const SbString& file);
   virtual bool checkConfiguration(ScConfig*) { return true; }
   // Reads a configuration file headed "#Clustra V6.0" to "V8.0": a V6.0 file is one
   // configuration of all its top-level nodes; in later versions every ClustraConfig node is one.
   bool addConfigurationFromFile(const SbString& file);
-  // Releases one reference of each tree and deletes the records.
+  // Deletes the records and releases the list's reference of each tree.
   void clearConfigurations();
   bool removeConfiguration(int index);
   bool removeConfiguration(SoClustraConfig* tree);

@@ -19,6 +19,7 @@ class ScConfig
 {
 public:
   ScConfig() = default;
+  // Releases the private tree's reference.
   ~ScConfig();
   ScConfig(const ScConfig&) = delete;
   ScConfig& operator=(const ScConfig&) = delete;

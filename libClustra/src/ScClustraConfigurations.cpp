@@ -49,6 +49,9 @@ bool ScClustra::addConfiguration(SoClustraConfig* tree, const SbString& file)
     delete config;
     return false;
   }
+  // The list holds one reference of every tree it keeps.
+  if (tree)
+    tree->ref();
   m_configList.push_back(config);
   return true;
 }
@@ -90,6 +93,7 @@ bool ScClustra::addConfigurationFromFile(const SbString& file)
     root->ref();
     root->unref();
     result = addConfiguration(tree, file);
+    tree->unref();
   }
   else
   {
@@ -103,7 +107,6 @@ bool ScClustra::addConfigurationFromFile(const SbString& file)
     for (int i = 0; i < paths.getLength(); ++i)
     {
       auto* tree = static_cast<SoClustraConfig*>(paths[i]->getTail());
-      tree->ref();
       if (!addConfiguration(tree, file))
         result = false;
     }
@@ -117,9 +120,10 @@ void ScClustra::clearConfigurations()
 {
   for (ScConfig* config : m_configList)
   {
-    if (SoClustraConfig* tree = config->getClustraConfig())
-      tree->unref();
+    SoClustraConfig* tree = config->getOriginalConfigTree();
     delete config;
+    if (tree)
+      tree->unref();
   }
   m_configList.clear();
   m_activeConfig = nullptr;
@@ -132,8 +136,11 @@ bool ScClustra::removeConfiguration(int index)
   ScConfig* config = m_configList[static_cast<size_t>(index)];
   if (config == m_activeConfig)
     m_activeConfig = nullptr;
+  SoClustraConfig* tree = config->getOriginalConfigTree();
   delete config;
   m_configList.erase(m_configList.begin() + index);
+  if (tree)
+    tree->unref();
   return true;
 }
 

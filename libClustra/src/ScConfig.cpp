@@ -13,11 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-ScConfig::~ScConfig()
-{
-  for (ScNodeInfo* info : m_nodeInfoList)
-    delete info;
-}
+ScConfig::~ScConfig() { reset(); }
 
 void ScConfig::reset()
 {

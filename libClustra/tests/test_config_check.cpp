@@ -42,19 +42,18 @@ SoFlatScreen* screenAt(const char* host)
 TEST_P(ConfigCheck, AcceptsOrExplains)
 {
   const CheckCase& c = GetParam();
-  SoClustraConfig* tree = new SoClustraConfig;
+  SoRef<SoClustraConfig> tree(new SoClustraConfig);
   tree->name = "wall";
-  c.build(tree);
-  tree->ref(); // the list's reference
+  c.build(tree.ptr());
   testing::internal::CaptureStderr();
-  const bool kept = app->addConfiguration(tree, SbString());
+  const bool kept = app->addConfiguration(tree.ptr(), SbString());
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(kept, c.accepted) << err;
   if (c.message)
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
-  if (!kept)
-    tree->unref();
+  EXPECT_EQ(tree->getRefCount(), kept ? 2 : 1) << "the list holds a reference of what it keeps";
   app->clearConfigurations();
+  EXPECT_EQ(tree->getRefCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

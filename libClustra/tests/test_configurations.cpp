@@ -141,7 +141,6 @@ TEST_F(Configurations, RemotePathMappingRewritesTheFirstMatch)
   master->remotePathMapping.set1Value(1, SbVec2String("", "/empty"));
   master->remotePathMapping.set1Value(2, SbVec2String("/data", "/mnt/data"));
   tree->addChild(master);
-  tree->ref(); // the list's reference
   ASSERT_TRUE(process.addConfiguration(tree.ptr(), SbString()));
   process.getConfiguration(0)->setMasterConfig(master);
   EXPECT_EQ(ScClustra::convertFilePath("/data/run/a.cfg"), "/data/run/a.cfg") << "no active configuration";
