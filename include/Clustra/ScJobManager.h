@@ -8,6 +8,7 @@
 
 #include <Quillon/SbTime.h>
 
+#include <atomic>
 #include <cstddef>
 #include <list>
 #include <map>
@@ -43,7 +44,7 @@ private:
   int m_in_size = 0;
   int m_out_size = 0;
 
-  static int jobid;
+  static std::atomic<int> jobid;
 };
 
 class ScJobManagerServer

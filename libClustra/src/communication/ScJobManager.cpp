@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-int ScJob::jobid = 1;
+std::atomic<int> ScJob::jobid{1};
 
 namespace
 {
