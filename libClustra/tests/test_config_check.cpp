@@ -50,7 +50,9 @@ TEST_P(ConfigCheck, AcceptsOrExplains)
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(kept, c.accepted) << err;
   if (c.message)
+  {
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
   EXPECT_EQ(tree->getRefCount(), kept ? 2 : 1) << "the list holds a reference of what it keeps";
   app->clearConfigurations();
   EXPECT_EQ(tree->getRefCount(), 1);
