@@ -60,7 +60,6 @@ TEST_F(ConfigNodes, Defaults)
   EXPECT_EQ(flat->channelSize.getValue(), SbVec2f(1, 1));
   EXPECT_EQ(flat->softEdgeGamma.getValue(), SbVec4f(-1.2f, -1.2f, -1.2f, -1.2f));
   EXPECT_EQ(flat->cameraMode.getValue(), SoFlatScreen::MONOSCOPIC);
-  EXPECT_EQ(flat->getImpl(), nullptr);
   SoRef<SoScreen> screen(new SoScreen);
   EXPECT_EQ(screen->upperRight.getValue(), SbVec3f(-1, -1, -1));
   SoRef<SoClusterGateway> gateway(new SoClusterGateway);

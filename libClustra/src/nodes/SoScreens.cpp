@@ -1,6 +1,7 @@
 #include "ClustraNodeClass.h"
 
 #include <Clustra/nodes/SoBaseScreen.h>
+#include <Clustra/nodes/SoBaseScreenImpl.h>
 #include <Clustra/nodes/SoFlatScreen.h>
 #include <Clustra/nodes/SoScreen.h>
 
@@ -43,9 +44,15 @@ SoFlatScreen::SoFlatScreen()
   SO_NODE_DEFINE_ENUM_VALUE(CameraMode, RIGHT_VIEW);
   SO_NODE_SET_SF_ENUM_TYPE(cameraMode, CameraMode);
   SO_NODE_ADD_FIELD(cameraMode, (MONOSCOPIC));
+  delete m_soBaseScreenImpl;
+  m_soBaseScreenImpl = new SoFlatScreenImpl(this);
 }
 
-SoFlatScreen::~SoFlatScreen() = default;
+SoFlatScreen::~SoFlatScreen()
+{
+  delete m_soBaseScreenImpl;
+  m_soBaseScreenImpl = nullptr;
+}
 
 SO_NODE_SOURCE(SoScreen)
 CLUSTRA_NODE_CLASS_FUNCTIONS(SoScreen, SoBaseScreen)
@@ -62,6 +69,12 @@ SoScreen::SoScreen()
   SO_NODE_DEFINE_ENUM_VALUE(CameraMode, RIGHT_VIEW);
   SO_NODE_SET_SF_ENUM_TYPE(cameraMode, CameraMode);
   SO_NODE_ADD_FIELD(cameraMode, (MONOSCOPIC));
+  delete m_soBaseScreenImpl;
+  m_soBaseScreenImpl = new SoScreenImpl(this);
 }
 
-SoScreen::~SoScreen() = default;
+SoScreen::~SoScreen()
+{
+  delete m_soBaseScreenImpl;
+  m_soBaseScreenImpl = nullptr;
+}
