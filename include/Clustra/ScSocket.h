@@ -17,6 +17,8 @@ public:
   // Opens the socket (blocking, TCP_NODELAY, SO_REUSEADDR).
   void create();
   void close();
+  // Ends both directions: a receive blocked on another thread returns at once.
+  void shutdown();
   // Binds `port` (0: any free port) on `address` (dotted IPv4; loopback by default).
   void bind(int port, const char* address = "127.0.0.1");
   void listen(int nbclient) const;

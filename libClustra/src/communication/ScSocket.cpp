@@ -55,6 +55,12 @@ void ScSocket::close()
   m_sock = -1;
 }
 
+void ScSocket::shutdown()
+{
+  if (is_valid())
+    ::shutdown(m_sock, SHUT_RDWR);
+}
+
 void ScSocket::bind(int port, const char* address)
 {
   if (!is_valid())
