@@ -10,6 +10,7 @@
 #include <Quillon/SbString.h>
 #include <Quillon/SbThreadMutex.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 
@@ -120,7 +121,8 @@ protected:
   void setFailed() { m_hasFailed = true; }
 
   bool m_isConnected = false;
-  bool m_hasFailed = false;
+  // Set by link threads, consumed by the main thread.
+  std::atomic<bool> m_hasFailed{false};
   bool m_localRedraw = true;
   bool m_availableStereo[NUM_STEREO_FLAGS];
   SbThreadMutex* m_instanceMutex;
