@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class SoClustraConfig;
+
 class SoClustra
 {
 public:
@@ -28,6 +30,19 @@ public:
   // The build's time of day, "hh:mm:ss".
   static const char* getCompilationDate();
 
+  // Configurations of the process object (false, 0 or null without one).
+  static bool addConfig(SoClustraConfig* config);
+  static bool addConfigFromFile(const char* fileName);
+  static bool addConfigFromFile(const SbString& fileName);
+  static bool removeConfig(SoClustraConfig* config);
+  static int32_t removeConfigFromFile(const char* fileName);
+  static bool setSelectedConfiguration(SoClustraConfig* config);
+  static bool setSelectedConfiguration(SbString& name);
+  // The tree the application passed in of the active configuration, or null.
+  static SoClustraConfig* getSelectedConfiguration();
+  static SoClustraConfig* getConfiguration(int32_t index);
+  static int32_t getConfigurationCount();
+
   static void connect();
   static void disconnect();
   static bool isConnected();
@@ -40,6 +55,8 @@ public:
   static bool isLocalRedraw();
   static int getNumRenderUnits();
   static bool isUsingVnc();
+  // Tells the application object whether a Qt event loop runs, and its version.
+  static void setRunningQt(bool isQt, int qtVersion);
   // QLN_REMOTE_ENABLE, read at the first call and kept for the life of the process.
   static bool isRemoteEnabled();
 

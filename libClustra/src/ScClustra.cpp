@@ -1,6 +1,13 @@
 #include <Clustra/ScClustra.h>
+#include <Clustra/ScInitModuleCmd.h>
+#include <Clustra/ScNodesInit.h>
+#include <Clustra/ScSyncCmd.h>
 #include <Clustra/ScLog.h>
 
+#include <Clustra/ScOutputBuffer.h>
+
+#include <Quillon/QlnMemory.h>
+#include <Quillon/SbFileHelper.h>
 #include <Quillon/SoDB.h>
 #include <Quillon/SoPreferences.h>
 
@@ -12,6 +19,7 @@ ScClustra* ClustraKVXInstance = nullptr;
 bool ScClustra::g_useSignalAvail = true;
 bool ScClustra::g_useSignalRead = false;
 bool ScClustra::g_writeByStream = false;
+FILE* ScClustra::m_outputFile = nullptr;
 
 namespace
 {
@@ -70,12 +78,18 @@ ScClustra::ScClustra() : m_instanceMutex(new SbThreadMutex)
     if (!SoDB::registerHeader(h.header, h.binary, h.version, nullptr, nullptr, nullptr))
       ClustraLog.post(ScLogInit, "Unable to register %s header.\n", h.header + 1);
 
+  ScNodesInit::initClasses();
+  // Keys 0 and 1 in every process, before any other command.
+  ScSyncCmd::Instance()->registerCmd();
+  ScInitModuleCmd::Instance()->registerCmd();
+
   for (int i = 0; i < NUM_STEREO_FLAGS; ++i)
     m_availableStereo[i] = (i == 0 || i == 10 || i == 11 || i == 12);
 }
 
 ScClustra::~ScClustra()
 {
+  ScNodesInit::exitClasses();
   delete m_instanceMutex;
   SoDB::finish();
 }
@@ -93,4 +107,50 @@ bool ScClustra::checkFailed()
 const char* ScClustra::getHeader(bool binary)
 {
   return binary ? "#Clustra V8.0 binary" : "#Clustra V8.0 ascii";
+}
+
+void* ScClustra::outputReallocCB(void* buffer, size_t newSize)
+{
+  void* grown = QlnRealloc(__FILE__, __LINE__, buffer, newSize);
+  if (!grown)
+    ClustraLog.postError("Cannot realloc buffer. Request for size %u.\n", static_cast<unsigned>(newSize));
+  return grown;
+}
+
+void ScClustra::createDebugOutputFile(const SbString& name)
+{
+  closeDebugOutputFile();
+  if (name.getLength() == 0)
+    return;
+  m_outputFile = SbFileHelper::open(name, "w");
+  if (!m_outputFile)
+  {
+    ClustraLog.post(ScLogInit, "Unable to create debug output file %s\n", name.getString());
+    return;
+  }
+  if (!g_writeByStream || !ClustraInstance)
+    return;
+  if (auto* buffer = dynamic_cast<ScOutputBuffer*>(ClustraInstance->getOutputBuffer()))
+  {
+    for (unsigned i = 0; i < buffer->getStreamSize(); ++i)
+      std::fputc('$', m_outputFile);
+    std::fputc('\n', m_outputFile);
+  }
+}
+
+void ScClustra::writeToDebugOutputFile(const void* data, size_t size)
+{
+  if (!m_outputFile)
+    return;
+  std::fwrite(data, 1, size, m_outputFile);
+  if (g_writeByStream)
+    std::fputc('\n', m_outputFile);
+  std::fflush(m_outputFile);
+}
+
+void ScClustra::closeDebugOutputFile()
+{
+  if (m_outputFile)
+    SbFileHelper::close(m_outputFile);
+  m_outputFile = nullptr;
 }

@@ -1,5 +1,6 @@
 #include <Clustra/SoClustra.h>
 #include <Clustra/ScClustraApp.h>
+#include <Clustra/ScConfig.h>
 
 #include <Quillon/SoModule.h>
 #include <Quillon/SoPreferences.h>
@@ -35,6 +36,52 @@ SbString SoClustra::getProductName() { return "Clustra"; }
 const char* SoClustra::getVersion() { return "10.19.0.0"; }
 const char* SoClustra::getCompactVersion() { return "10.19"; }
 const char* SoClustra::getCompilationDate() { return __TIME__; }
+
+bool SoClustra::addConfig(SoClustraConfig* config)
+{
+  return ClustraInstance && ClustraInstance->addConfiguration(config, SbString());
+}
+
+bool SoClustra::addConfigFromFile(const char* fileName) { return addConfigFromFile(SbString(fileName)); }
+
+bool SoClustra::addConfigFromFile(const SbString& fileName)
+{
+  return ClustraInstance && ClustraInstance->addConfigurationFromFile(fileName);
+}
+
+bool SoClustra::removeConfig(SoClustraConfig* config)
+{
+  return ClustraInstance && ClustraInstance->removeConfiguration(config);
+}
+
+int32_t SoClustra::removeConfigFromFile(const char* fileName)
+{
+  return ClustraInstance ? ClustraInstance->removeConfigurationFromFile(SbString(fileName)) : 0;
+}
+
+bool SoClustra::setSelectedConfiguration(SoClustraConfig* config)
+{
+  return config && ClustraInstance && ClustraInstance->setSelectedConfiguration(config);
+}
+
+bool SoClustra::setSelectedConfiguration(SbString& name)
+{
+  return ClustraInstance && ClustraInstance->setSelectedConfiguration(static_cast<const SbString&>(name));
+}
+
+SoClustraConfig* SoClustra::getSelectedConfiguration()
+{
+  ScConfig* active = ClustraInstance ? ClustraInstance->getActiveConfiguration() : nullptr;
+  return active ? active->getOriginalConfigTree() : nullptr;
+}
+
+SoClustraConfig* SoClustra::getConfiguration(int32_t index)
+{
+  ScConfig* config = ClustraInstance ? ClustraInstance->getConfiguration(index) : nullptr;
+  return config ? config->getOriginalConfigTree() : nullptr;
+}
+
+int32_t SoClustra::getConfigurationCount() { return ClustraInstance ? ClustraInstance->getConfigurationCount() : 0; }
 
 void SoClustra::connect()
 {
@@ -75,6 +122,8 @@ bool SoClustra::isLocalRedraw() { return !ClustraInstance || ClustraInstance->is
 int SoClustra::getNumRenderUnits() { return ClustraInstance ? ClustraInstance->getNumRunningNodes() : 0; }
 
 bool SoClustra::isUsingVnc() { return ClustraInstance && ClustraInstance->isUsingVnc(); }
+
+void SoClustra::setRunningQt(bool isQt, int qtVersion) { ScClustraApp::setRunningQt(isQt, qtVersion); }
 
 bool SoClustra::isRemoteEnabled()
 {

@@ -6,9 +6,17 @@
 #include <Quillon/SoModule.h>
 #include <Quillon/SoPreferences.h>
 
+#include <Clustra/ScOutputBuffer.h>
+
+#include <Quillon/QlnMemory.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 TEST(SoClustraEntry, NeutralAnswersWithoutProcessObject)
 {
@@ -133,6 +141,16 @@ TEST(SoClustraEntry, VersionsAndBanner)
   EXPECT_STREQ(banner->getBuildInfo().getString(), "");
 }
 
+TEST(SoClustraEntry, RunningQtReachesTheApplicationObject)
+{
+  SoClustra::setRunningQt(true, 6);
+  int version = 0;
+  EXPECT_TRUE(ScClustraApp::isRunningQt(version));
+  EXPECT_EQ(version, 6);
+  SoClustra::setRunningQt(false, 0);
+  EXPECT_FALSE(ScClustraApp::isRunningQt());
+}
+
 TEST(SoClustraEntry, RemoteEnabledKeepsItsFirstAnswer)
 {
   SoPreferences::setBool("QLN_REMOTE_ENABLE", TRUE);
@@ -141,4 +159,69 @@ TEST(SoClustraEntry, RemoteEnabledKeepsItsFirstAnswer)
   SoPreferences::setBool("QLN_REMOTE_ENABLE", FALSE);
   EXPECT_EQ(SoClustra::isRemoteEnabled(), first);
   SoPreferences::setValue("QLN_REMOTE_ENABLE", nullptr);
+}
+
+TEST(ScClustraProcess, StreamModeStereoFlagsAndHeaders)
+{
+  {
+    ClustraTestProcess binary(0);
+    EXPECT_TRUE(binary.isBinary());
+    const bool* stereo = binary.getAvailableStereo();
+    for (int i = 0; i < ScClustra::NUM_STEREO_FLAGS; ++i)
+      EXPECT_EQ(stereo[i], i == 0 || i == 10 || i == 11 || i == 12) << i;
+  }
+  SoPreferences::setBool("CLUSTRA_BINARY", FALSE);
+  {
+    ClustraTestProcess ascii(0);
+    EXPECT_FALSE(ascii.isBinary());
+  }
+  SoPreferences::setValue("CLUSTRA_BINARY", nullptr);
+  EXPECT_STREQ(ScClustra::getHeader(true), "#Clustra V8.0 binary");
+  EXPECT_STREQ(ScClustra::getHeader(false), "#Clustra V8.0 ascii");
+  EXPECT_STREQ(ScClustra::getProductName().getString(), "Clustra");
+}
+
+TEST(ScClustraProcess, DebugCopyOfAStreamWithRuler)
+{
+  SoPreferences::setInt("CLUSTRA_STREAM_SIZE", 8 * 4);
+  SoPreferences::setBool("CLUSTRA_WRITE_OUTPUT_STREAM", TRUE);
+  {
+    ClustraTestProcess process(0);
+    ScOutputBuffer out;
+    process.output = &out;
+    char path[] = "/tmp/clustra_debug_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ScClustra::createDebugOutputFile(path);
+    ScClustra::writeToDebugOutputFile("ab", 2);
+    ScClustra::writeToDebugOutputFile("c", 1);
+    ScClustra::closeDebugOutputFile();
+    ScClustra::writeToDebugOutputFile("lost", 4);
+    std::ifstream f(path);
+    std::stringstream text;
+    text << f.rdbuf();
+    EXPECT_EQ(text.str(), std::string(32, '$') + "\nab\nc\n");
+    std::remove(path);
+  }
+  SoPreferences::setValue("CLUSTRA_STREAM_SIZE", nullptr);
+  SoPreferences::setValue("CLUSTRA_WRITE_OUTPUT_STREAM", nullptr);
+}
+
+TEST(ScClustraProcess, OutputReallocationResizesTheBlock)
+{
+  void* block = ScClustra::outputReallocCB(nullptr, 64);
+  ASSERT_NE(block, nullptr);
+  std::memset(block, 7, 64);
+  block = ScClustra::outputReallocCB(block, 32768);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(static_cast<unsigned char*>(block)[63], 7);
+  ScOutput out;
+  out.setBuffer(block, 32768, &ScClustra::outputReallocCB);
+  out.write(1);
+  void* written = nullptr;
+  size_t size = 0;
+  ASSERT_TRUE(out.getBuffer(written, size));
+  EXPECT_EQ(size, 4u);
+  QlnFree(__FILE__, __LINE__, written);
 }

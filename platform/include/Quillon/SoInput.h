@@ -68,6 +68,13 @@ public:
   void addReference(const SbName& name, SoBase* base);
   SoBase* findReference(const SbName& name) const;
 
+protected:
+  // Raw view of the current input, for readers of binary encodings.
+  const char* getBufferStart() const { return m_text.data(); }
+  size_t getBufferLength() const { return m_text.size(); }
+  size_t getBufferPosition() const { return m_pos; }
+  void setBufferPosition(size_t pos) { m_pos = pos < m_text.size() ? pos : m_text.size(); }
+
 private:
   SbBool checkHeader();
   void releaseReferences();

@@ -762,11 +762,12 @@ SoWriteAction::~SoWriteAction()
 
 void SoWriteAction::beginTraversal(SoNode* node)
 {
-  m_output->writeHeader();
   m_output->resetReferences();
   m_output->setStage(SoOutput::COUNT_REFS);
   traverse(node);
+  // After counting: a node may choose the header in the counting stage.
   m_output->setStage(SoOutput::WRITE);
+  m_output->writeHeader();
   traverse(node);
   m_output->resetReferences();
 }
