@@ -6,11 +6,22 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <vector>
 
 namespace
 {
+// Runs a parallel walk; a hang fails the test instead of stalling it.
+template <typename _Walk>
+void guarded(_Walk walk)
+{
+  auto run = std::async(std::launch::async, walk);
+  ASSERT_EQ(run.wait_for(std::chrono::seconds(120)), std::future_status::ready) << "parallel walk hung";
+  run.get();
+}
+
 using ArrayIjk = MxArray<MxTriplet, int>;
 using Layout = MiMeshIjk::StorageLayout;
 
@@ -157,9 +168,11 @@ TEST(ArrayFlat, BlockedRangeWritesEachElementOnceInParallel)
 {
   MxArray<size_t, double> values(100000);
   const MxArray<size_t, double>::BlockedRange range(values, 1);
-  tbb::parallel_for(range, [](const MxArray<size_t, double>::BlockedRange& piece) {
-    const auto write = [](double& value, size_t id) { value += double(id); };
-    piece.forEach(write);
+  guarded([&] {
+    tbb::parallel_for(range, [](const MxArray<size_t, double>::BlockedRange& piece) {
+      const auto write = [](double& value, size_t id) { value += double(id); };
+      piece.forEach(write);
+    });
   });
   for (size_t id = 0; id < values.size(); ++id)
     ASSERT_EQ(values[id], double(id));
@@ -267,10 +280,11 @@ TEST(ArrayBlockedRange, FlatIdsAndShiftsAbove2Pow31)
 TEST(ArrayBlockedRange, SplitPiecesCoverTheArrayOnceWithTheUnsplitFlatIds)
 {
   MxArray<MxTriplet, int> visits(MxTriplet(17, 9, 23), MiMeshIjk::LAYOUT_JIK);
-  tbb::parallel_for(MxArray<MxTriplet, int>::BlockedRange(visits, 2),
-                    [](const MxArray<MxTriplet, int>::BlockedRange& piece) {
-                      piece.forEach([](MxArray<MxTriplet, int>::BlockedRange::element& e) { ++*e; });
-                    });
+  guarded([&] {
+    tbb::parallel_for(MxArray<MxTriplet, int>::BlockedRange(visits, 2), [](const MxArray<MxTriplet, int>::BlockedRange& piece) {
+      piece.forEach([](MxArray<MxTriplet, int>::BlockedRange::element& e) { ++*e; });
+    });
+  });
   for (size_t id = 0; id < visits.size(); ++id)
     ASSERT_EQ(visits[id], 1) << id;
 

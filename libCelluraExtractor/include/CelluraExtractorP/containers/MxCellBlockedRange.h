@@ -5,6 +5,7 @@
 #include <CelluraExtractorP/containers/MxTopology.h>
 
 #include <cstddef>
+#include <type_traits>
 
 // The range over the cells of a topology that an extraction must see: forEach skips dead cells when
 // the topology has some and cells the optional filter rejects, choosing the test once per call (no
@@ -53,7 +54,8 @@ public:
   MxCellBlockedRange(const MxCellBlockedRange& r) = default;
   MxCellBlockedRange(const MxCellBlockedRange& r, const CellFilterType* filter) : Base(r), m_filter(filter) {}
 
-  template <typename _Split>
+  // A filter pointer of a derived type is not a split tag.
+  template <typename _Split, typename = std::enable_if_t<!std::is_convertible<_Split, const CellFilterType*>::value>>
   MxCellBlockedRange(MxCellBlockedRange& r, _Split) : Base(r, true), m_filter(r.m_filter)
   {
   }
