@@ -685,3 +685,55 @@ TEST(RangeSplitting, ParallelSumsEqualSerialSums)
                                 });
 }
 } // namespace
+
+namespace
+{
+class GridIjk : public MiTopologyIjk
+{
+public:
+  size_t getTimeStamp() const override { return 1; }
+  size_t getNumCellsI() const override { return 3; }
+  size_t getNumCellsJ() const override { return 2; }
+  size_t getNumCellsK() const override { return 2; }
+  bool hasDeadCells() const override { return true; }
+  bool isDead(size_t i, size_t j, size_t k) const override { return i == 1; }
+};
+
+class OddCellsIjk : public MiCellFilterIjk
+{
+public:
+  bool acceptCell(size_t i, size_t j, size_t k) const override { return (i + j + k) % 2 == 1; }
+  size_t getTimeStamp() const override { return 1; }
+};
+
+class GridIj : public MiTopologyIj
+{
+public:
+  size_t getTimeStamp() const override { return 1; }
+  size_t getNumCellsI() const override { return 3; }
+  size_t getNumCellsJ() const override { return 2; }
+};
+
+// Structured topologies hand out their implicit cells, set to the visited index, in layout order.
+TEST(CellRange, ImplicitIjkAndIjCells)
+{
+  GridIjk grid;
+  OddCellsIjk odd;
+  const MxCellBlockedRange<MiTopologyIjk> range(MxTopology<MiTopologyIjk>(grid, MiMeshIjk::LAYOUT_IJK), &odd, 1);
+  std::vector<MxTriplet> ids;
+  auto record = [&](const MxHexahedronCellImplicitIjk& cell, const MxTriplet& id) {
+    EXPECT_EQ(cell.getIndex(), id);
+    ids.push_back(id);
+  };
+  range.forEach(record);
+  EXPECT_EQ(ids, (std::vector<MxTriplet>{{0, 0, 1}, {0, 1, 0}, {2, 0, 1}, {2, 1, 0}}));
+
+  GridIj surface;
+  const MxCellBlockedRange<MiTopologyIj> cells(MxTopology<MiTopologyIj>(surface), MxDoublet(1, 0), MxDoublet(3, 9),
+                                               nullptr, 1);
+  std::vector<MxDoublet> corners;
+  auto corner = [&](const MxQuadrangleCellImplicitIj& cell, const MxDoublet&) { corners.push_back(cell.getNodeIndex(0)); };
+  cells.forEach(corner);
+  EXPECT_EQ(corners, (std::vector<MxDoublet>{{1, 0}, {2, 0}, {1, 1}, {2, 1}}));
+}
+} // namespace
