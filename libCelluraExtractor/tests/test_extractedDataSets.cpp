@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <sstream>
 
 namespace
@@ -154,7 +155,7 @@ TEST(ExtractedDataSet, IjAndIjkLayouts)
 {
   MeXtractedDataSetIj<double, double> ij("ij", MiDataSet::PER_CELL);
   ij.setSize(3, 2, 7.0);
-  EXPECT_EQ(ij.getNewClone()->getSizeI(), 3u);
+  EXPECT_EQ(std::unique_ptr<const MeXDataSetIj<double>>(ij.getNewClone())->getSizeI(), 3u);
   ij.set(2, 1, 5.0);
   EXPECT_EQ(ij.get(2, 1), 5.0);
   EXPECT_EQ(ij.get(0, 1), 7.0);
