@@ -1,34 +1,11 @@
 #pragma once
 
-#include <CelluraExtractorP/containers/MxCpuBuffer.h>
 #include <CelluraExtractorP/extrmesh/MeDataSetComparator.h>
 #include <CelluraExtractorP/extrmesh/data/MeXtractedDataSetBase.h>
-
-#include <Quillon/SoRef.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
-
-// A CPU buffer over the values of an extracted set that keeps their array alive as long as the
-// buffer lives, whatever the set does meanwhile.
-template <typename _T>
-class MeValuesBuffer : public MxCpuBuffer<_T>
-{
-public:
-  explicit MeValuesBuffer(std::shared_ptr<const std::vector<_T>> values)
-    : m_values(std::move(values))
-  {
-    if (!m_values->empty())
-      this->setBuffer(const_cast<_T*>(m_values->data()), m_values->size());
-  }
-
-protected:
-  ~MeValuesBuffer() override = default;
-
-private:
-  std::shared_ptr<const std::vector<_T>> m_values;
-};
 
 namespace meStatistics
 {
@@ -82,11 +59,7 @@ public:
   // A buffer over the current values (null pointer and no elements when there are none). It keeps
   // those values alive while referenced: the set may be resized or cleared meanwhile. The set keeps
   // a reference to the last buffer it handed out.
-  const SoBufferObject* getBuffer() const override
-  {
-    m_buffer = new MeValuesBuffer<_dataT>(this->share());
-    return m_buffer.ptr();
-  }
+  const SoBufferObject* getBuffer() const override { return this->valuesBuffer(); }
 
   void touch() override
   {
@@ -96,13 +69,7 @@ public:
   }
 
   // A buffer handed out before now shows nothing.
-  void clear() override
-  {
-    Base::clear();
-    if (m_buffer)
-      m_buffer->setBuffer(nullptr, 0);
-    m_buffer.reset();
-  }
+  void clear() override { Base::clear(); }
 
   virtual void updateMinMax() const
   {
@@ -157,13 +124,6 @@ public:
     return s;
   }
 
-protected:
-  void dropUnusedBuffer() override
-  {
-    if (m_buffer && m_buffer->getRefCount() == 1)
-      m_buffer.reset();
-  }
-
 private:
   static void writeMinMax(std::ostream& s, double min, double max)
   {
@@ -182,7 +142,6 @@ private:
   mutable _dataT m_var = _dataT();
   mutable bool m_minmaxUptoDate = false;
   mutable bool m_meanvarUptoDate = false;
-  mutable SoRef<MeValuesBuffer<_dataT>> m_buffer;
 };
 
 // String sets: no statistics, no buffer.

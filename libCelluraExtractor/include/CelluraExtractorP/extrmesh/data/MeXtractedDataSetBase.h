@@ -1,21 +1,17 @@
 #pragma once
 
+#include <CelluraExtractorP/containers/MxSharedVector.h>
 #include <CelluraExtractorP/extrmesh/MeXDataSet.h>
 #include <CelluraExtractorP/utils/MxTimeStamp.h>
 
 #include <cstddef>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 // What every extracted data set holds: the name and binding of the input set it mirrors, its own
-// time stamp, the (topology, input set) stamps its values were computed from, and the values.
-//
-// The values live in a shared array so that a buffer handed out by getBuffer keeps the array it
-// shows alive: an operation that may reallocate (resize, assign, clear, pushBack) first moves the set
-// to an array of its own when a buffer still shows the current one. Element writes go to the array
-// in place, and so are seen by a buffer still showing it.
+// time stamp, the (topology, input set) stamps its values were computed from, and the values, in an
+// array that a buffer handed out keeps alive across later resizes (MxSharedVector).
 template <typename _returnT, typename _dataT>
 class MeXtractedDataSetBase : public virtual MeXDataSet<_returnT>
 {
@@ -23,18 +19,12 @@ public:
   static constexpr size_t UNDEFINED_ID = ~size_t(0);
 
   MeXtractedDataSetBase(const std::string& name, MiDataSet::DataBinding binding)
-    : m_name(name), m_binding(binding), m_timeStamp(MxTimeStamp::getTimeStamp()),
-      m_values(std::make_shared<std::vector<_dataT>>())
+    : m_name(name), m_binding(binding), m_timeStamp(MxTimeStamp::getTimeStamp())
   {
   }
 
   // The values are copied; the stamps too.
-  MeXtractedDataSetBase(const MeXtractedDataSetBase& other)
-    : m_name(other.m_name), m_binding(other.m_binding), m_timeStamp(other.m_timeStamp),
-      m_inputTopologyTimeStamp(other.m_inputTopologyTimeStamp), m_inputDataSetTimeStamp(other.m_inputDataSetTimeStamp),
-      m_values(std::make_shared<std::vector<_dataT>>(*other.m_values))
-  {
-  }
+  MeXtractedDataSetBase(const MeXtractedDataSetBase& other) = default;
   MeXtractedDataSetBase& operator=(const MeXtractedDataSetBase&) = delete;
 
   size_t getTimeStamp() const override { return m_timeStamp; }
@@ -45,11 +35,7 @@ public:
 
   virtual void clear()
   {
-    dropUnusedBuffer();
-    if (m_values.use_count() > 1)
-      m_values = std::make_shared<std::vector<_dataT>>();
-    else
-      m_values->clear();
+    m_values.clear();
     touch();
   }
 
@@ -77,27 +63,18 @@ protected:
   std::ostream& valuesToStream(std::ostream& s) const
   {
     s << "# dataset size" << std::endl;
-    s << m_values->size() << std::endl;
-    for (const _dataT& value : *m_values)
+    s << values().size() << std::endl;
+    for (const _dataT& value : values())
       s << value << std::endl;
     return s;
   }
 
-  const std::vector<_dataT>& values() const { return *m_values; }
+  const std::vector<_dataT>& values() const { return m_values.get(); }
   // For element writes, in place.
-  std::vector<_dataT>& writable() { return *m_values; }
-  // For an operation that may reallocate: an array that no buffer shows.
-  std::vector<_dataT>& reshapable()
-  {
-    dropUnusedBuffer();
-    if (m_values.use_count() > 1)
-      m_values = std::make_shared<std::vector<_dataT>>(*m_values);
-    return *m_values;
-  }
-  // Lets go of a buffer that only the set still references.
-  virtual void dropUnusedBuffer() {}
-  // Keeps the current array alive for a buffer showing it.
-  std::shared_ptr<const std::vector<_dataT>> share() const { return m_values; }
+  std::vector<_dataT>& writable() { return m_values.inPlace(); }
+  // For an operation that may reallocate.
+  std::vector<_dataT>& reshapable() { return m_values.reshapable(); }
+  const MxCpuBuffer<_dataT>* valuesBuffer() const { return m_values.getBuffer(); }
 
 private:
   std::string m_name;
@@ -105,5 +82,5 @@ private:
   size_t m_timeStamp;
   size_t m_inputTopologyTimeStamp = UNDEFINED_ID;
   size_t m_inputDataSetTimeStamp = UNDEFINED_ID;
-  std::shared_ptr<std::vector<_dataT>> m_values;
+  MxSharedVector<_dataT> m_values;
 };
