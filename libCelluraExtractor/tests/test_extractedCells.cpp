@@ -1,6 +1,8 @@
 // Extracted volume cells: node ids, facets, marching cases, printing, building from another cell and
 // the geometric questions they forward to the cell tools.
 #include <CelluraExtractorP/extrmesh/cell/MeHexahedronCell.h>
+#include <CelluraExtractorP/extrmesh/cell/MeLineCell.h>
+#include <CelluraExtractorP/extrmesh/cell/MeSurfaceCell.h>
 #include <CelluraExtractorP/extrmesh/cell/MePyramidCell.h>
 #include <CelluraExtractorP/extrmesh/cell/MeTetrahedronCell.h>
 #include <CelluraExtractorP/extrmesh/cell/MeWedgeCell.h>
@@ -175,4 +177,96 @@ TEST(ExtractedVolumeCells, GeometricQuestionsGoToTheCellTools)
   tetrahedron.assignNodeIndices(corner);
   EXPECT_NEAR(tetrahedron.getVolume(&geometry), 3.0 / 6, 1e-12);
 }
+
+// Nodes 0 (0,0,0), 1 (1,0,0), 2 (1,1,0), 3 (0,1,0), 4 (2,0,0).
+class SquareNodes : public MiGeometryI
+{
+public:
+  size_t getTimeStamp() const override { return 1; }
+  MbVec3d getCoord(size_t n) const override
+  {
+    static const MbVec3d nodes[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}};
+    return nodes[n];
+  }
+};
+
+TEST(ExtractedSurfaceCells, ViewsOfABufferAnswerTheCellInterface)
+{
+  int buffer[] = {0, 1, 3, -1, 0, 1, 2, 3, -1, 0, 1, 4, 2, 3, -1};
+  const SquareNodes geometry;
+  MeTriangleCell triangle(buffer);
+  EXPECT_EQ(triangle.getNumNodes(), 3u);
+  EXPECT_EQ(triangle.getNodeIndex(2), 3u);
+  EXPECT_NEAR(triangle.getArea(&geometry), 0.5, 1e-12);
+  EXPECT_EQ(printed(triangle), "Triangle Cell (0,1,3)");
+  std::vector<double> weights(3);
+  EXPECT_TRUE(triangle.isPointInsideCell(geometry, MbVec3d(0.5, 0, 0), weights)) << "a point on an edge";
+  EXPECT_NEAR(weights[2], 0.0, 1e-12);
+  EXPECT_TRUE(triangle.isPointInsideCell(geometry, MbVec3d(0.5, -0.000009, 0), weights));
+  EXPECT_FALSE(triangle.isPointInsideCell(geometry, MbVec3d(0.5, -0.00002, 0), weights));
+  triangle.getWeight(MbVec3d(0.25, 0.5, 0), weights);
+  EXPECT_EQ(weights, (std::vector<double>{0.25, 0.25, 0.5}));
+  EXPECT_EQ(triangle.getIsoParametricCoord(2), MbVec3d(0, 1, 0));
+
+  MeQuadrangleCell square(buffer + 4);
+  EXPECT_NEAR(square.getArea(&geometry), 1.0, 1e-12);
+  EXPECT_NEAR(std::abs(square.getNormal(&geometry)[2]), 1.0, 1e-12);
+  EXPECT_EQ(printed(square), "Polygon Cell (0,1,2,3)");
+  std::vector<double> four(4);
+  square.getWeight(MbVec3d(0.5, 0.5, 0), four);
+  EXPECT_EQ(four, (std::vector<double>{0.25, 0.25, 0.25, 0.25}));
+  EXPECT_EQ(square.getIsoParametricCoord(2), MbVec3d(1, 1, 0));
+
+  MePolygonCell pentagon(buffer + 9, 5);
+  EXPECT_EQ(pentagon.getNumEdges(), 5u);
+  EXPECT_NEAR(pentagon.getArea(&geometry), 1.5, 1e-12);
+  EXPECT_THROW(pentagon.getIsoParametricCoord(0), MiAbstractMethodError);
+  pentagon.assignNodeIndices({9, 8, 7, 6, 5});
+  EXPECT_EQ(buffer[9], 9);
+  EXPECT_EQ(buffer[13], 5) << "the ids are rewritten in the set's buffer";
+  EXPECT_EQ(buffer[14], -1);
+
+  MeTriangleCell delimiter(buffer + 1);
+  EXPECT_EQ(delimiter.getNodeIndex(2), ~size_t(0)) << "-1 reads as all bits set";
+
+  MeXPolygonCell owned;
+  const std::vector<size_t> ids{0, 1, 2, 3};
+  owned.setIndexValues(ids.begin(), ids.end());
+  EXPECT_EQ(owned.getNumNodes(), 4u);
+  EXPECT_NEAR(owned.getArea(&geometry), 1.0, 1e-12);
+  EXPECT_EQ(printed(owned), "Polygon Cell (0,1,2,3)");
+}
+
+TEST(ExtractedLineCells, ViewedAndOwnedEdges)
+{
+  int buffer[] = {3, 7, -1};
+  MeLineCell edge;
+  edge.set(buffer);
+  EXPECT_EQ(printed(edge), " LineCell (3,7)");
+  std::vector<double> weights{1, 2};
+  edge.getWeight(MbVec3d(), weights);
+  EXPECT_TRUE(weights.empty());
+  EXPECT_EQ(edge.getIsoParametricCoord(1), MbVec3d());
+
+  int along[] = {0, 4, -1};
+  const SquareNodes geometry;
+  MeXTessellationEdgeCell tessellated(along);
+  EXPECT_EQ(tessellated.getLength(&geometry), 2.0);
+  EXPECT_EQ(tessellated.getRelativeSize(&geometry), 2.0);
+  EXPECT_TRUE(tessellated.isPointInsideCell(geometry, MbVec3d(0.5, 0, 0), weights));
+  EXPECT_NEAR(weights[0], 0.75, 1e-12);
+
+  EXPECT_EQ(MxIndexedLineCell().getCellIndex(), ~size_t(0));
+  MxIndexedLineCell indexed((size_t(1) << 32) + 5, 6, 11);
+  EXPECT_EQ(indexed.getNodeIndex(0), 5u) << "ids keep their low 32 bits";
+  MxIndexedLineCell copy(indexed);
+  indexed.swapNodeIds();
+  EXPECT_EQ(copy.getNodeIndex(0), 5u) << "a copy owns its ids";
+  EXPECT_EQ(indexed.getNodeIndex(0), 6u);
+  EXPECT_EQ(copy.getCellIndex(), 11u);
+  MxLineCell assigned(1, 2);
+  assigned = indexed;
+  EXPECT_EQ(assigned.getNodeIndex(1), 5u);
+}
 } // namespace
+
