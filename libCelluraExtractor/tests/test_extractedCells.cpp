@@ -6,6 +6,8 @@
 #include <CelluraExtractorP/extrmesh/cell/MePyramidCell.h>
 #include <CelluraExtractorP/extrmesh/cell/MeTetrahedronCell.h>
 #include <CelluraExtractorP/extrmesh/cell/MeWedgeCell.h>
+#include <CelluraExtractorP/extrmesh/cell/MeXSurfaceCellBeforeTessellation.h>
+#include <CelluraExtractorP/extrmesh/cell/MxLineCellBeforeTessellation.h>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +269,108 @@ TEST(ExtractedLineCells, ViewedAndOwnedEdges)
   MxLineCell assigned(1, 2);
   assigned = indexed;
   EXPECT_EQ(assigned.getNodeIndex(1), 5u);
+}
+
+// A quadratic input cell: local node n has global id ids[n], parametric coordinate (n, 0, 0) and
+// weight 10 n + u at (u, v, w). Facet 0 is linear (nodes 0, 1, 2, 3); facet 1 has sub-triangles.
+class QuadraticCell : public MiVolumeCell
+{
+public:
+  explicit QuadraticCell(std::vector<size_t> ids) : ids(std::move(ids)) {}
+  size_t getNumNodes() const override { return ids.size(); }
+  size_t getNodeIndex(size_t n) const override { return ids[n]; }
+  MbVec3d getIsoParametricCoord(size_t n) const override { return MbVec3d(double(n), 0, 0); }
+  void getWeight(const MbVec3d& ipcoord, std::vector<double>& weights) const override
+  {
+    for (size_t n = 0; n < weights.size(); ++n)
+      weights[n] = 10.0 * double(n) + ipcoord[0];
+  }
+  size_t getNumFacets() const override { return 2; }
+  size_t appendNodesIndexOfFacet(size_t facet, std::vector<size_t>& out) const override
+  {
+    for (size_t n = 0; n < 4; ++n)
+      out.push_back(ids[n]);
+    return 4;
+  }
+  size_t getSubTriangleNodesIndex(size_t facet, std::vector<size_t>& triangles) const override
+  {
+    if (facet == 0)
+      return 0;
+    triangles = {0, 4, 5, 4, 1, 5};
+    return 2;
+  }
+  void getIsosurfTopology(unsigned char, std::vector<std::pair<size_t, size_t>>&) const override {}
+  std::vector<size_t> ids;
+};
+
+class OneCellTopology : public MiVolumeTopologyExplicitI
+{
+public:
+  explicit OneCellTopology(std::vector<size_t> ids) : cell(std::move(ids)) {}
+  size_t getTimeStamp() const override { return 1; }
+  size_t getNumCells() const override { return 1; }
+  const MiVolumeCell* getCell(size_t) const override { return &cell; }
+  size_t getEndNodeId() const override { return 100; }
+  QuadraticCell cell;
+};
+
+TEST(CellsBeforeTessellation, EdgesOfInputCells)
+{
+  const OneCellTopology topology({9, 5, 30, 17, 40, 41});
+  const MxLineCellBeforeTessellation edge(topology, 0, 3, 1);
+  EXPECT_EQ(edge.getNodeIndex(0), 5u);
+  EXPECT_EQ(edge.getNodeIndex(1), 17u);
+  EXPECT_EQ(edge.getCellIndex(), 0u);
+  EXPECT_EQ(edge.computeHashCode(), 134u);
+  EXPECT_EQ(MxLineCellBeforeTessellation(topology, 0, 1, 3).computeHashCode(), 134u) << "same edge, same key";
+
+  const MxQLineCellBeforeTessellation quadratic(topology, 0, {0, 4, 1});
+  EXPECT_EQ(quadratic.getNumNodes(), 3u);
+  EXPECT_EQ(quadratic.getNodeIndex(1), 40u);
+  EXPECT_EQ(quadratic.getIsoParametricCoord(1), MbVec3d(4, 0, 0));
+  std::vector<size_t> subEdges;
+  EXPECT_EQ(quadratic.getSubEdgeNodesIndex(subEdges), 2u);
+  EXPECT_EQ(subEdges, (std::vector<size_t>{0, 1, 1, 2}));
+  std::vector<double> weights(7, -1.0);
+  quadratic.getWeight(MbVec3d(0.5, 0, 0), weights);
+  EXPECT_EQ(weights, (std::vector<double>{0.5, 40.5, 10.5})) << "the mapped nodes' weights only";
+  EXPECT_EQ(printed(quadratic), " LineCell (5,9)") << "the end nodes, smaller first";
+}
+
+TEST(CellsBeforeTessellation, FacetsAndSurfaceCells)
+{
+  const OneCellTopology topology({0, 1, 2, 3, 4, 5});
+  MeXSurfaceCellBeforeTessellationFromVolume facet;
+  facet.set(topology, 0, 0);
+  EXPECT_EQ(facet.getNumNodes(), 4u) << "a linear facet is the polygon of its nodes";
+  EXPECT_EQ(facet.getNumEdges(), 0u);
+  std::vector<size_t> triangles{7};
+  EXPECT_EQ(facet.getSubTriangleNodesIndex(triangles), 0u);
+  EXPECT_TRUE(triangles.empty());
+  facet.set(topology, 0, 1);
+  EXPECT_EQ(facet.getFacetId(), 1u);
+  EXPECT_EQ(facet.getNumNodes(), 6u) << "a higher-order facet shows the whole cell";
+  EXPECT_EQ(facet.getSubTriangleNodesIndex(triangles), 2u);
+  EXPECT_EQ(triangles, (std::vector<size_t>{0, 4, 5, 4, 1, 5}));
+  EXPECT_EQ(facet.getIsoParametricCoord(5), MbVec3d(5, 0, 0));
+
+  class Surface : public MiSurfaceTopologyExplicitI
+  {
+  public:
+    size_t getTimeStamp() const override { return 1; }
+    size_t getNumCells() const override { return 1; }
+    const MiSurfaceCell* getCell(size_t) const override { return &cell; }
+    size_t getEndNodeId() const override { return 4; }
+    MeXPolygonCell cell;
+  } surface;
+  const std::vector<size_t> square{0, 1, 2, 3};
+  surface.cell.setIndexValues(square.begin(), square.end());
+  const MeXSurfaceCellBeforeTessellationFromSurface fromSurface(surface, 0);
+  EXPECT_EQ(fromSurface.getNumNodes(), 4u);
+  EXPECT_EQ(fromSurface.getInputCellId(), 0u);
+  EXPECT_EQ(fromSurface.getNumEdges(), 0u);
+  const SquareNodes geometry;
+  EXPECT_NEAR(fromSurface.getArea(&geometry), 1.0, 1e-12);
 }
 } // namespace
 

@@ -157,9 +157,10 @@ std::ostream& MeXPolygonCell::toStream(std::ostream& s) const
   return s << ")";
 }
 
+// Between the two ids of the view, also for cells that list more nodes.
 double MeLineCellBase::getLength(const MiGeometryI* geometry) const
 {
-  return (coord(geometry, *this, 1) - coord(geometry, *this, 0)).length();
+  return (geometry->getCoord(MeCell::getNodeIndex(1)) - geometry->getCoord(MeCell::getNodeIndex(0))).length();
 }
 
 bool MeLineCellBase::isPointInsideCell(const MiGeometryI& geometry, const MbVec3d& point,
