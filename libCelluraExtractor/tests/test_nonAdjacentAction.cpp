@@ -1,4 +1,6 @@
 // The non-adjacent range action: blocks, junctions, merging, and no two threads on touching cells.
+#include <CelluraExtractorP/containers/MxArray.h>
+#include <CelluraExtractorP/containers/MxCellBlockedRangeIjk.h>
 #include <CelluraExtractorP/extractors/MxNonAdjacentRangeIjkAction.h>
 #include <CelluraExtractorP/extractors/MxProgressParallelLoop.h>
 
@@ -158,4 +160,64 @@ TEST(NonAdjacentAction, InAParallelProgressLoop)
   EXPECT_EQ(grid.conflicts.load(), 0);
   expectEveryCellOnce(grid);
 }
+
+// Face flags written from both sides of each face, as the face-connectivity code does: a cell sets its
+// own bit for each available neighbour and the neighbour's opposite bit, with plain (non-atomic)
+// read-modify-writes that only the non-adjacent scheduling keeps apart.
+class FaceFlagWriter
+{
+public:
+  using BlockedRange = MxCellBlockedRangeIjk<MiTopologyIjk>;
+
+  explicit FaceFlagWriter(MxArray<MxTriplet, unsigned char>& flags) : m_flags(&flags) {}
+  FaceFlagWriter(const FaceFlagWriter&) = default;
+  FaceFlagWriter(FaceFlagWriter& other, tbb::split) : m_flags(other.m_flags) {}
+
+  void operator()(const BlockedRange& block) const { block.forEach(*this); }
+  void operator()(const BlockedRange& junction, MxTriplet::Dimension) const { junction.forEach(*this); }
+  void operator()(const BlockedRange::element& e) const
+  {
+    for (MxTriplet::Direction d : MxTriplet::s_allDirections)
+      if (e.isNeighbourAvailable(d))
+      {
+        unsigned char& own = (*m_flags)[e.getIndex()];
+        own = static_cast<unsigned char>(own | (1u << d));
+        unsigned char& other = (*m_flags)[e.getIndex() + d];
+        other = static_cast<unsigned char>(other | (1u << MxTriplet::s_oppositeDirections[d]));
+        std::this_thread::yield();
+      }
+  }
+  void join(FaceFlagWriter&) {}
+
+private:
+  MxArray<MxTriplet, unsigned char>* m_flags;
+};
+
+TEST(NonAdjacentAction, FaceFlagsWrittenFromBothSidesInParallel)
+{
+  class Cells : public MiTopologyIjk
+  {
+  public:
+    size_t getTimeStamp() const override { return 1; }
+    size_t getNumCellsI() const override { return 40; }
+    size_t getNumCellsJ() const override { return 36; }
+    size_t getNumCellsK() const override { return 22; }
+  } cells;
+  MxArray<MxTriplet, unsigned char> flags(MxTriplet(40, 36, 22), MiMeshIjk::LAYOUT_KJI);
+  const MxCellBlockedRangeIjk<MiTopologyIjk> whole(cells, nullptr, 1);
+  MxNonAdjacentRangeIjkAction<FaceFlagWriter> body(FaceFlagWriter(flags), whole);
+  auto run = std::async(std::launch::async, [&] {
+    tbb::parallel_reduce(MxNonAdjacentRangeIjkAction<FaceFlagWriter>::BlockedRange(whole), body);
+  });
+  ASSERT_EQ(run.wait_for(std::chrono::seconds(120)), std::future_status::ready) << "parallel reduction hung";
+  run.get();
+  MxArray<MxTriplet, unsigned char>::BlockedRange(flags, 1).forEach([](MxArray<MxTriplet, unsigned char>::BlockedRange::element& e) {
+    unsigned expected = 0;
+    for (MxTriplet::Direction d : MxTriplet::s_allDirections)
+      if (e.isNeighbourAvailable(d))
+        expected |= 1u << d;
+    ASSERT_EQ(unsigned(*e), expected) << e.getFlatId();
+  });
+}
 } // namespace
+

@@ -1,6 +1,7 @@
 // Structured hexahedron cells: adjacency, edges, marching cases, non-indexed cells and the (i, j, k)
 // filter adaptor.
 #include <CelluraExtractorP/containers/MxArray.h>
+#include <CelluraExtractorP/containers/MxCellBlockedRangeIjk.h>
 #include <CelluraExtractorP/containers/MxCellFilterIjk.h>
 #include <CelluraExtractorP/containers/MxNonIndexedTopologyIjk.h>
 #include <CelluraExtractorP/utils/MxEdge.h>
@@ -184,4 +185,70 @@ TEST(StructuredCells, FilterAdaptorAsksWithTheFiltersOwnIndex)
   EXPECT_FALSE(byIndex(MxTriplet(0, 5, 0), 3));
   EXPECT_EQ(byIndex.getStorageLayout(), MiMeshIjk::LAYOUT_UNKNOWN);
 }
+
+// A 2 x 3 x 4 implicit topology; cell (1, 1, 1) dead when asked for.
+class SmallGrid : public MiTopologyIjk
+{
+public:
+  size_t getTimeStamp() const override { return 1; }
+  size_t getNumCellsI() const override { return 2; }
+  size_t getNumCellsJ() const override { return 3; }
+  size_t getNumCellsK() const override { return 4; }
+  bool hasDeadCells() const override { return withDeadCell; }
+  bool isDead(size_t i, size_t j, size_t k) const override { return i == 1 && j == 1 && k == 1; }
+  bool withDeadCell = false;
+};
+
+std::vector<MxTriplet> visited(const MxCellBlockedRangeIjk<MiTopologyIjk>& range)
+{
+  std::vector<MxTriplet> ids;
+  auto record = [&](const MxCellBlockedRangeIjk<MiTopologyIjk>::element& e) {
+    EXPECT_EQ((*e).getIndex(), e.getIndex());
+    ids.push_back(e.getIndex());
+  };
+  range.forEach(record);
+  return ids;
+}
+
+TEST(IjkCellRange, KjiOrderNeighboursDeadCellsAndFilters)
+{
+  SmallGrid grid;
+  const MxCellBlockedRangeIjk<MiTopologyIjk> all(grid, nullptr, 1);
+  const std::vector<MxTriplet> ids = visited(all);
+  ASSERT_EQ(ids.size(), 24u);
+  EXPECT_EQ(ids[1], MxTriplet(1, 0, 0));
+  EXPECT_EQ(ids[2], MxTriplet(0, 1, 0));
+  EXPECT_EQ(ids[6], MxTriplet(0, 0, 1));
+
+  // A block inside the mesh sees the neighbours beyond it.
+  const MxCellBlockedRangeIjk<MiTopologyIjk> block(grid, MxTriplet(1, 1, 1), MxTriplet(2, 2, 2), nullptr, 1);
+  std::vector<bool> available;
+  auto neighbours = [&](const MxCellBlockedRangeIjk<MiTopologyIjk>::element& e) {
+    for (MxTriplet::Direction d : MxTriplet::s_allDirections)
+      available.push_back(e.isNeighbourAvailable(d));
+  };
+  block.forEach(neighbours);
+  EXPECT_EQ(available, (std::vector<bool>{true, true, true, false, true, true}));
+
+  grid.withDeadCell = true;
+  EXPECT_EQ(visited(all).size(), 23u);
+  available.clear();
+  const MxCellBlockedRangeIjk<MiTopologyIjk> besideDead(grid, MxTriplet(0, 1, 1), MxTriplet(1, 2, 2), nullptr, 1);
+  besideDead.forEach(neighbours);
+  EXPECT_FALSE(available[MxTriplet::NEXT_I]) << "a dead neighbour is not available";
+  EXPECT_FALSE(available[MxTriplet::PREV_I]) << "nor one outside the mesh";
+
+  const BelowJ2 filter;
+  const MxCellBlockedRangeIjk<MiTopologyIjk> filtered(grid, &filter, 1);
+  EXPECT_EQ(visited(filtered).size(), 15u) << "alive and accepted";
+
+  MxCellBlockedRangeIjk<MiTopologyIjk> assigned(all);
+  assigned = MxBlockedRange<MxTriplet>(MxTriplet(0), MxTriplet(1), MxTriplet(7));
+  EXPECT_EQ(assigned.grainsize(), MxTriplet(1));
+  EXPECT_EQ(visited(assigned), (std::vector<MxTriplet>{MxTriplet(0)}));
+  assigned += block;
+  EXPECT_EQ(assigned.end(), MxTriplet(2, 2, 2));
+  EXPECT_TRUE(visited(MxCellBlockedRangeIjk<MiTopologyIjk>(grid, MxTriplet(1, 0, 0), MxTriplet(1, 3, 4), nullptr, 1)).empty());
+}
 } // namespace
+
