@@ -303,4 +303,83 @@ TEST(QuadrangleSet, SequentialAndMergedFilling)
   EXPECT_EQ(parallel.getCell(1999)->getNodeIndex(3), 5u + 6 * 999);
   EXPECT_EQ(parallel.getInputCellIdK(1999), 6u);
 }
+
+// A tessellated topology: sub-cells added one by one, mapped back to their input cell in groups.
+class SubCells : public MeTessellatedCellSet
+{
+public:
+  size_t getNumCells() const override { return added; }
+  void setCell(size_t, size_t) override {}
+  void finishEditing() override {}
+  size_t added = 0;
+};
+
+TEST(CellSets, EditingProtocolStampsAndTessellatedMapping)
+{
+  SubCells cells;
+  EXPECT_EQ(cells.getBuffer(), nullptr) << "a plain cell set has no buffer";
+  cells.added = 3;
+  cells.assignNonTessellatedCellIndex(7);
+  cells.assignNonTessellatedCellIndex(8); // no cell added in between
+  cells.added = 5;
+  cells.assignNonTessellatedCellIndex(9);
+  EXPECT_EQ(cells.getInputCellIdI(2), 7u);
+  EXPECT_EQ(cells.getInputCellIdI(3), 9u);
+  EXPECT_EQ(cells.getInputCellIdI(4), 9u);
+  EXPECT_TRUE(cells.hasInputCellMapping());
+
+  MeQuadrangleSet<MxDoublet> set;
+  EXPECT_EQ(set.getBuffer()->getNumElements(), 0u);
+  EXPECT_EQ(set.getBeginNodeId(), 0u);
+  size_t stamp = set.getTimeStamp();
+  set.setEndNodeId(0);
+  EXPECT_GT(set.getTimeStamp(), stamp) << "the same end node id still takes a stamp";
+  const size_t quad[4] = {0, 1, 2, 3};
+  set.addQuadrangle(quad, MxDoublet(1, 2));
+  set.startEditing();
+  EXPECT_EQ(set.getNumQuadranglesAdded(), 0u) << "startEditing runs the set's own clear";
+  EXPECT_EQ(set.getBuffer()->getNumElements(), 0u);
+}
+
+// The surface over an extracted IJ topology: input cells are asked of the source.
+class SourceIj : public MeTopologyIj
+{
+public:
+  size_t getInputCellIdI(size_t i, size_t j) const override { return 100 + i; }
+  size_t getInputCellIdJ(size_t i, size_t j) const override { return 200 + j; }
+  size_t getInputCellIdK(size_t, size_t) const override { return UNDEFINED; }
+};
+
+TEST(CellSets, SetsOverExtractedTopologiesChainTheirMapping)
+{
+  SourceIj source;
+  source.resize(4, 4);
+  MeQuadrangleSetFromXTopology<MeXTopologyIj> quadrangles(source);
+  const size_t quad[4] = {0, 1, 2, 3};
+  quadrangles.addQuadrangle(quad, MxDoublet(3, 1));
+  quadrangles.finishEditing();
+  EXPECT_FALSE(quadrangles.hasInputCellMapping()) << "the source has no mapping yet";
+  source.setInputCellMapping(true);
+  EXPECT_TRUE(quadrangles.hasInputCellMapping());
+  EXPECT_EQ(quadrangles.getInputCellIdI(0), 103u);
+  EXPECT_EQ(quadrangles.getInputCellIdJ(0), 201u);
+
+  MeImplicitTopologyI points;
+  for (size_t id : {40, 41, 42})
+    points.addCell(id);
+  MeLineCellSetFromXTopology lines(points);
+  lines.addEdge(0, 1, 2);
+  lines.finishEditing();
+  EXPECT_EQ(lines.getInputCellIdI(0), 42u);
+
+  MePolygonSet<size_t> sourceSurface;
+  const std::vector<size_t> triangle{0, 1, 2};
+  sourceSurface.addPolygon(triangle.begin(), triangle.end(), 77);
+  sourceSurface.finishEditing();
+  MePolygonSetFromXTopologyI polygons(sourceSurface);
+  polygons.addPolygon(triangle.begin(), triangle.end(), 0);
+  polygons.finishEditing();
+  EXPECT_EQ(polygons.getInputCellIdI(0), 77u);
+}
 } // namespace
+
