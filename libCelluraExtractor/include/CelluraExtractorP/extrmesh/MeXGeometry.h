@@ -25,3 +25,16 @@ public:
 class MeXGeometryIj : virtual public MiGeometryIj, virtual public MeXGeometryExplicit
 {
 };
+
+class MiCell;
+class MiVolumeCell;
+
+// The writer through which a tessellator adds output nodes.
+class MeWGeometryI : virtual public MeXGeometryI
+{
+public:
+  virtual void addInterpolatedCoord(const MbVec3d& coord, const MbVec3d& pcoord) = 0;
+  virtual void addInputCoord(const MbVec3d& coord, size_t nodeId) = 0;
+  virtual void addCellCenter(const MiCell* cell, const MiGeometryI& inputGeometry) = 0;
+  virtual void addFacetCenter(const MiVolumeCell* cell, size_t facetId, const MiGeometryI& inputGeometry) = 0;
+};
