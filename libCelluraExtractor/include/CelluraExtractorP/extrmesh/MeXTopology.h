@@ -2,8 +2,10 @@
 
 #include <CelluraExtractorP/extrmesh/MeXLineCell.h>
 #include <CelluraExtractorP/extrmesh/MeXSurfaceCell.h>
+#include <CelluraExtractorP/extrmesh/MeXVolumeCell.h>
 #include <CelluraNexo/mesh/topology/MiLineTopologyExplicitI.h>
 #include <CelluraNexo/mesh/topology/MiSurfaceTopologyExplicitI.h>
+#include <CelluraNexo/mesh/topology/MiVolumeTopologyExplicitI.h>
 #include <CelluraNexo/mesh/topology/MiTopologyIj.h>
 
 #include <Quillon/SoBufferObject.h>
@@ -45,4 +47,33 @@ class MeXLineTopologyExplicitI : public MiLineTopologyExplicitI, virtual public 
 {
 public:
   const MeXLineCell* getCell(size_t id) const override = 0;
+};
+
+class MeXVolumeTopologyExplicitI : public MiVolumeTopologyExplicitI, virtual public MeXTopologyExplicitI
+{
+public:
+  const MeXVolumeCell* getCell(size_t id) const override = 0;
+};
+
+// The writers through which a tessellator adds straight sub-cells (node ids of the tessellated
+// geometry).
+class MeWLineTopologyExplicitI : public MeXLineTopologyExplicitI
+{
+public:
+  virtual void addPolyline(size_t numNodes, const size_t* nodeIds) = 0;
+};
+
+class MeWSurfaceTopologyExplicitI : virtual public MeXSurfaceTopologyExplicitI
+{
+public:
+  virtual void addPolygon(size_t numNodes, const size_t* nodeIds) = 0;
+};
+
+class MeWVolumeTopologyExplicitI : public MeXVolumeTopologyExplicitI
+{
+public:
+  virtual void addTetrahedron(const size_t* nodeIds) = 0;
+  virtual void addPyramid(const size_t* nodeIds) = 0;
+  virtual void addWedge(const size_t* nodeIds) = 0;
+  virtual void addHexahedron(const size_t* nodeIds) = 0;
 };

@@ -81,17 +81,8 @@ public:
   template <typename _Iterator>
   void addPolygon(_Iterator first, _Iterator last, const T& inputCellId, nodeid_t offset = 0)
   {
-    std::vector<int>& ids = this->nodeIdsToGrow();
-    size_t n = 0;
-    for (; first != last; ++first, ++n)
-      ids.push_back(static_cast<nodeid_t>(static_cast<nodeid_t>(*first) + offset));
-    if (n == 0)
-      return;
-    m_numTriangles += n == 3;
-    m_numQuadrangles += n == 4;
-    ids.push_back(this->s_cellDelimiter);
-    m_firstNodeIdsOfCells.push_back(static_cast<int>(ids.size()));
-    this->m_inputCellIndexArray.push_back(inputCellId);
+    if (appendPolygonNodes(first, last, offset) != 0)
+      this->m_inputCellIndexArray.push_back(inputCellId);
   }
   void addPolygon(const ConstPolygonCell& cell, const T& inputCellId, nodeid_t offset)
   {
@@ -194,7 +185,24 @@ public:
     this->touch();
   }
 
-private:
+protected:
+  // Appends one polygon (nothing for an empty sequence) without its input cell; returns its node count.
+  template <typename _Iterator>
+  size_t appendPolygonNodes(_Iterator first, _Iterator last, nodeid_t offset)
+  {
+    std::vector<int>& ids = this->nodeIdsToGrow();
+    size_t n = 0;
+    for (; first != last; ++first, ++n)
+      ids.push_back(static_cast<nodeid_t>(static_cast<nodeid_t>(*first) + offset));
+    if (n == 0)
+      return 0;
+    m_numTriangles += n == 3;
+    m_numQuadrangles += n == 4;
+    ids.push_back(this->s_cellDelimiter);
+    m_firstNodeIdsOfCells.push_back(static_cast<int>(ids.size()));
+    return n;
+  }
+
   template <typename, typename>
   friend class iterator_base;
 
@@ -202,6 +210,7 @@ private:
   const int* polygonStart(size_t i) const { return this->nodeIds().data() + m_firstNodeIdsOfCells[i]; }
   size_t numNodesOf(size_t i) const { return size_t(m_firstNodeIdsOfCells[i + 1] - m_firstNodeIdsOfCells[i] - 1); }
 
+private:
   void restart()
   {
     MeBufferCellSet<T>::clear();
