@@ -100,11 +100,23 @@ TEST(CelluraMxTriplet, directionAndDimensionTables)
 
 TEST(CelluraMxTriplet, directionShiftsOfALayout)
 {
-  int shifts[6];
+  int64_t shifts[6];
   MxTriplet::directionShifts(shifts, MiMeshIjk::LAYOUT_IJK, MxTriplet(4, 5, 6));
-  EXPECT_EQ(std::vector<int>(shifts, shifts + 6), (std::vector<int>{-30, -6, -1, 30, 6, 1}));
+  EXPECT_EQ(std::vector<int64_t>(shifts, shifts + 6), (std::vector<int64_t>{-30, -6, -1, 30, 6, 1}));
   MxTriplet::directionShifts(shifts, MiMeshIjk::LAYOUT_KJI, MxTriplet(4, 5, 6));
-  EXPECT_EQ(std::vector<int>(shifts, shifts + 6), (std::vector<int>{-1, -4, -20, 1, 4, 20}));
+  EXPECT_EQ(std::vector<int64_t>(shifts, shifts + 6), (std::vector<int64_t>{-1, -4, -20, 1, 4, 20}));
+}
+
+// A slice of 50000 x 50000 holds 2.5e9 entries: the shift across it does not fit 32 bits.
+TEST(CelluraMxTriplet, directionShiftsOfSlicesAbove2Pow31)
+{
+  int64_t shifts[6];
+  MxTriplet::directionShifts(shifts, MiMeshIjk::LAYOUT_IJK, MxTriplet(1, 50000, 50000));
+  EXPECT_EQ(shifts[MxTriplet::NEXT_I], int64_t(2500000000));
+  EXPECT_EQ(shifts[MxTriplet::PREV_I], -int64_t(2500000000));
+  MxTriplet::directionShifts(shifts, MiMeshIjk::LAYOUT_KJI, MxTriplet(65535, 65535, 2));
+  EXPECT_EQ(shifts[MxTriplet::NEXT_K], int64_t(65535) * 65535);
+  EXPECT_EQ(shifts[MxTriplet::PREV_J], -int64_t(65535));
 }
 
 TEST(CelluraMxDoublet, componentsAndOrder)

@@ -65,13 +65,12 @@ MbVec3ui MxTriplet::orderDimensions(MiMesh::Dimension* dims, MiMeshIjk::StorageL
   return extents;
 }
 
-void MxTriplet::directionShifts(int* shifts, MiMeshIjk::StorageLayout l, const MxTriplet& n)
+void MxTriplet::directionShifts(int64_t* shifts, MiMeshIjk::StorageLayout l, const MxTriplet& n)
 {
   MiMesh::Dimension dims[3];
   const MbVec3ui c = orderDimensions(dims, l, n);
-  // 32-bit shifts, exact while the slice size stays below 2^31.
-  const auto slice = static_cast<int32_t>(static_cast<int64_t>(c[1]) * static_cast<int64_t>(c[2]));
-  const auto row = static_cast<int32_t>(c[2]);
+  const auto slice = static_cast<int64_t>(c[1]) * static_cast<int64_t>(c[2]);
+  const auto row = static_cast<int64_t>(c[2]);
   shifts[nextDirection(dims[0])] = slice;
   shifts[previousDirection(dims[0])] = -slice;
   shifts[nextDirection(dims[1])] = row;

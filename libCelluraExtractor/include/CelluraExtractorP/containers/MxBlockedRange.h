@@ -73,7 +73,7 @@ public:
       f(index);
   }
 
-private:
+protected:
   size_t m_begin = 0;
   size_t m_end = 0;
   size_t m_grainsize = 0;
@@ -85,6 +85,7 @@ class MxBlockedRange<MxDoublet>
 public:
   using StorageLayout = MxTupleTraits<MxDoublet>::StorageLayout;
 
+  MxBlockedRange() = default;
   MxBlockedRange(const MxDoublet& begin, const MxDoublet& end, const MxDoublet& grainsize)
     : m_begin(begin), m_end(end), m_grainsize(grainsize)
   {
@@ -92,7 +93,20 @@ public:
 
   const MxDoublet& begin() const { return m_begin; }
   const MxDoublet& end() const { return m_end; }
+  const MxDoublet& grainsize() const { return m_grainsize; }
   size_t size() const { return (m_end.i() - m_begin.i()) * (m_end.j() - m_begin.j()); }
+  bool empty() const { return m_end.i() <= m_begin.i() || m_end.j() <= m_begin.j(); }
+
+  // Restricts the box to [begin, end) clamped into it; a dimension left empty empties the box.
+  void reduce(const MxDoublet& begin, const MxDoublet& end)
+  {
+    m_end.i() = std::min(std::max(m_begin.i(), end.i()), m_end.i());
+    m_end.j() = std::min(std::max(m_begin.j(), end.j()), m_end.j());
+    m_begin.i() = std::max(std::min(begin.i(), m_end.i()), m_begin.i());
+    m_begin.j() = std::max(std::min(begin.j(), m_end.j()), m_begin.j());
+    if (empty())
+      m_end = m_begin;
+  }
 
   template <typename _Function>
   void forEach(_Function& f, StorageLayout layout = StorageLayout::LAYOUT_UNKNOWN) const
@@ -109,7 +123,7 @@ public:
         f(static_cast<const MxDoublet&>(cursor));
   }
 
-private:
+protected:
   MxDoublet m_begin;
   MxDoublet m_end;
   MxDoublet m_grainsize;
@@ -269,7 +283,7 @@ public:
           f(static_cast<const MxTriplet&>(cursor));
   }
 
-private:
+protected:
   MxTriplet m_begin;
   MxTriplet m_end;
   MxTriplet m_grainsize;

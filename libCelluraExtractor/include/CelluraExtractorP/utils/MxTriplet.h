@@ -180,8 +180,9 @@ public:
   // Fills dims with the loop order of l (outermost first) and returns the extents of n in that order.
   static MbVec3ui orderDimensions(MiMesh::Dimension* dims, MiMeshIjk::StorageLayout l, const MxTriplet& n);
 
-  // Change of the flat position, per direction, when stepping to a neighbour in a block n stored in l.
-  static void directionShifts(int* shifts, MiMeshIjk::StorageLayout l, const MxTriplet& n);
+  // Change of the flat position, per direction, when stepping to a neighbour in a block n stored in l;
+  // 64-bit, since a slice of two 16-bit extents may hold more than 2^31 entries.
+  static void directionShifts(int64_t* shifts, MiMeshIjk::StorageLayout l, const MxTriplet& n);
 
   static bool init();
 
