@@ -4,7 +4,10 @@
 #include "JztTestUtils.h"
 
 #include <JZT/compressors/SoDataCompressInfo.h>
+#include <JZT/converters/SoJZTWriter.h>
 #include <JZT/readers/SoVRJztFileReader.h>
+
+#include <Quillon/SoCpuBufferObject.h>
 
 #include <Quillon/SoBufferObject.h>
 #include <Quillon/SoRef.h>
@@ -498,5 +501,107 @@ TEST_F(Converter, ProgressAbortReturnsAbortedAndKeepsBackups)
   EXPECT_TRUE(exists(path("a.fcp")));
   EXPECT_TRUE(exists(path("a.jzt.bck")));
   EXPECT_TRUE(exists(path("a.fcp.bck")));
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Programmatic writer
+
+namespace
+{
+std::vector<unsigned char> subVolumeOf(const SbBox3i32& box)
+{
+  std::vector<unsigned char> v;
+  for (int z = box.getMin()[2]; z <= box.getMax()[2]; ++z)
+    for (int y = box.getMin()[1]; y <= box.getMax()[1]; ++y)
+      for (int x = box.getMin()[0]; x <= box.getMax()[0]; ++x)
+        v.push_back(static_cast<unsigned char>(field8(x, y, z)));
+  return v;
+}
+
+TEST_F(Converter, WrittenSubVolumesEqualTheConversion)
+{
+  // Whole tiles only, so that no voxel lies outside the volume.
+  const SbVec3i32 dim(64, 48, 32);
+  for (int pond : {0, 2})
+  {
+    const std::string suffix = std::to_string(pond);
+    FieldConverter converter(dim, SoDataSet::UNSIGNED_BYTE, field8);
+    ASSERT_EQ(convertField(converter, path("conv" + suffix + ".jzt"), {"-t", "16", "-s", suffix}), 0);
+
+    SoJZTWriter writer;
+    std::vector<std::string> options{"-q", "-t", "16", "-s", suffix};
+    std::vector<char*> argv;
+    for (std::string& o : options)
+      argv.push_back(o.data());
+    ASSERT_EQ(writer.initialize(path("w" + suffix + ".raw").c_str(), SbBox3f(SbVec3f(0, 0, 0), SbVec3f(64, 48, 32)), dim,
+                                SoDataSet::UNSIGNED_BYTE, int(argv.size()), argv.data()),
+              0);
+    // Aligned blocks (parents written on the way) and unaligned slabs (partial tiles merged).
+    const SbBox3i32 boxes[] = {SbBox3i32(SbVec3i32(0, 0, 0), SbVec3i32(31, 31, 31)),
+                               SbBox3i32(SbVec3i32(32, 0, 0), SbVec3i32(63, 20, 31)),
+                               SbBox3i32(SbVec3i32(32, 21, 0), SbVec3i32(63, 47, 10)),
+                               SbBox3i32(SbVec3i32(32, 21, 11), SbVec3i32(63, 47, 31)),
+                               SbBox3i32(SbVec3i32(0, 32, 0), SbVec3i32(31, 47, 31))};
+    for (const SbBox3i32& b : boxes)
+    {
+      const std::vector<unsigned char> data = subVolumeOf(b);
+      ASSERT_EQ(writer.writeSubVolume(b, data.data(), true, false), 0);
+    }
+    ASSERT_EQ(writer.finish(true), 0);
+    EXPECT_EQ(writer.finish(true), SoConverter::CVT_NOT_INITIALIZED);
+    EXPECT_TRUE(exists(path("w" + suffix + ".jzt")));
+    EXPECT_FALSE(exists(path("w" + suffix + ".fcp")));
+
+    SoJZTTopoOctree topo;
+    topo.init(dim, SbVec3i32(16, 16, 16), 0);
+    const auto expected = readAllTiles(path("conv" + suffix + ".jzt"), topo.getNumFileIDs(), 4096);
+    const auto written = readAllTiles(path("w" + suffix + ".jzt"), topo.getNumFileIDs(), 4096);
+    for (int f = 0; f < topo.getNumFileIDs(); ++f)
+      EXPECT_EQ(written[size_t(f)], expected[size_t(f)]) << "averaging " << pond << " file id " << f;
+    // The histogram and the value ranges agree too.
+    auto section = [](const std::string& header, const char* from, const char* to) {
+      const size_t a = header.find(from), b = header.find(to);
+      return a == std::string::npos || b == std::string::npos ? std::string() : header.substr(a, b - a);
+    };
+    const std::string c = readText(path("conv" + suffix + ".jzt")), w = readText(path("w" + suffix + ".jzt"));
+    EXPECT_EQ(section(w, "<Min>", "</Histogram>"), section(c, "<Min>", "</Histogram>"));
+    EXPECT_NE(section(c, "<Min>", "</Histogram>"), "");
+    EXPECT_EQ(section(w, "<TileMinMax", "</TileMinMax>"), section(c, "<TileMinMax", "</TileMinMax>"));
+  }
+}
+
+TEST_F(Converter, WriterCallsOutsideItsLifeAndBadTiles)
+{
+  SoJZTWriter writer;
+  unsigned char tile[8 * 8 * 8] = {};
+  EXPECT_EQ(writer.writeTile(SoJZTTileID(0), tile), SoConverter::CVT_NOT_INITIALIZED);
+  EXPECT_EQ(writer.finish(true), SoConverter::CVT_NOT_INITIALIZED);
+
+  SoConverterParameters* parameters = new SoConverterParameters;
+  parameters->setVerbose(false);
+  parameters->setTileDim(8);
+  ASSERT_EQ(writer.initialize(path("t.jzt").c_str(), SbBox3f(SbVec3f(0, 0, 0), SbVec3f(1, 1, 1)), SbVec3i32(16, 16, 8),
+                              SoDataSet::UNSIGNED_BYTE, parameters),
+            0);
+  EXPECT_TRUE(parameters->isFromWriter());
+  ErrorCapture errors;
+  EXPECT_EQ(writer.writeTile(SoJZTTileID(1000), tile), -1);
+  EXPECT_TRUE(errors.has("SoConverter::writeTile", "Specified tileID does not correspond to any fileID."));
+  EXPECT_EQ(writer.writeTile(SbVec3i32(99, 0, 0), tile, 0), -1);
+
+  SoRef<SoCpuBufferObject> small = new SoCpuBufferObject;
+  small->setSize(8 * 8 * 8 - 1);
+  testing::internal::CaptureStdout();
+  // A buffer smaller than a tile is an error, not a warning code.
+  EXPECT_EQ(writer.writeTile(SoJZTTileID(1), small.ptr()), SoConverter::CVT_INPUT_PARAMS_PROBLEM);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "writeTile: Error the tile is larger than the specified buffer\n");
+
+  std::memset(tile, 9, sizeof(tile));
+  EXPECT_EQ(writer.writeTile(SbVec3i32(9, 1, 1), tile, 0), 0);
+  EXPECT_EQ(writer.finish(false), 0);
+  const auto tiles = readAllTiles(path("t.jzt"), 3, 512);
+  EXPECT_EQ(tiles[2], std::vector<unsigned char>(512, 9));
+  delete parameters;
 }
 } // namespace
