@@ -6,6 +6,7 @@
 #include <JZT/compressors/SoDataCompressInfo.h>
 #include <JZT/converters/SoJZTWriter.h>
 #include <JZT/readers/SoVRJztFileReader.h>
+#include <JZT/writers/SoVRJztFileWriter.h>
 
 #include <Quillon/SoCpuBufferObject.h>
 
@@ -603,5 +604,102 @@ TEST_F(Converter, WriterCallsOutsideItsLifeAndBadTiles)
   const auto tiles = readAllTiles(path("t.jzt"), 3, 512);
   EXPECT_EQ(tiles[2], std::vector<unsigned char>(512, 9));
   delete parameters;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Writer nodes
+
+namespace
+{
+struct OptionListCase
+{
+  const char* name;
+  std::function<void(SoVRJztFileWriter&)> set;
+  std::vector<std::string> expected;
+};
+
+TEST_F(Converter, WriterNodeOptionLists)
+{
+  const std::vector<OptionListCase> cases = {
+    {"defaults", [](SoVRJztFileWriter&) {}, {"-t", "64", "-q", "-w", "L", "-s", "0"}},
+    {"gzip default level", [](SoVRJztFileWriter& w) { w.compressionName = "gzip"; },
+     {"-t", "64", "-q", "-w", "L", "-c", "gzip", "-l", "3", "-s", "0"}},
+    {"jpeg default level", [](SoVRJztFileWriter& w) { w.compressionName = "jpeg"; },
+     {"-t", "64", "-q", "-w", "L", "-c", "jpeg", "-l", "85", "-s", "0"}},
+    {"explicit level", [](SoVRJztFileWriter& w) { w.compressionName = "gzip"; w.compressionLevel = 5; },
+     {"-t", "64", "-q", "-w", "L", "-c", "gzip", "-l", "5", "-s", "0"}},
+    {"range and values", [](SoVRJztFileWriter& w) {
+       w.inputDataRange.setValue(0, 255);
+       w.undefinedValue = 1234567.5;
+       w.defaultValue = 2;
+       w.tileDimension.setValue(SbVec3i32(32, 32, 16));
+       w.enableHistogram = FALSE;
+     }, {"-t", "32", "-q", "-w", "L", "-noHistogram", "-r", "0", "255", "-u", "1.23457e+06", "-v", "2", "-s", "0"}},
+  };
+  for (const OptionListCase& c : cases)
+  {
+    SoRef<SoVRJztFileWriter> writer = new SoVRJztFileWriter;
+    c.set(*writer);
+    writer->headerFilename = path("opt.jzt").c_str();
+    writer->dimension.setValue(SbVec3i32(64, 64, 64));
+    writer->initialize();
+    EXPECT_EQ(writer->getWriterParameters(), c.expected) << c.name;
+    writer->finish();
+  }
+}
+
+TEST_F(Converter, ConfiguredWriterWritesTheFileAgain)
+{
+  const SbVec3i32 dim(48, 40, 32);
+  FieldConverter converter(dim, SoDataSet::UNSIGNED_BYTE, field8);
+  ASSERT_EQ(convertField(converter, path("src.jzt"), {"-t", "16", "-c", "gzip", "-C", "-v", "7"}), 0);
+  SoRef<SoVRJztFileReader> reader = new SoVRJztFileReader;
+  ASSERT_EQ(reader->setFilename(path("src.jzt").c_str()), 0);
+  SoRef<SoVolumeWriter> generic = reader->getConfiguredWriter();
+  ASSERT_NE(generic.ptr(), nullptr);
+  ASSERT_TRUE(generic->isOfType(SoVRJztFileWriter::getClassTypeId()));
+  SoVRJztFileWriter* writer = static_cast<SoVRJztFileWriter*>(generic.ptr());
+  EXPECT_EQ(writer->dimension.getValue(), dim);
+  EXPECT_EQ(writer->tileDimension.getValue(), SbVec3i32(16, 16, 16));
+  EXPECT_EQ(writer->compressionName.getValue(), "gzip");
+  EXPECT_EQ(writer->compressionLevel.getValue(), 3);
+  EXPECT_EQ(writer->crcCheck.getValue() != FALSE, reader->useCRC32());
+  EXPECT_EQ(writer->defaultValue.getValue(), 7.);
+  EXPECT_EQ(writer->headerFilename.getValue(), path("src.jzt").c_str());
+
+  writer->headerFilename = path("copy.jzt").c_str();
+  ASSERT_TRUE(writer->initialize());
+  {
+    ErrorCapture errors;
+    writer->lowResAlgorithm = 1;
+    EXPECT_TRUE(errors.has("SoVRJztFileWriter::notify", "Forbidden modification of initialized writer."));
+    writer->lowResAlgorithm = 0;
+    EXPECT_FALSE(writer->writeSubSlice(0, SbBox2i32(), nullptr));
+    EXPECT_TRUE(errors.has("SoVolumeWriter::writeSubSlice",
+                           "A writer of type VRJztFileWriter cannot be used with writeSubSlice method. Please use the writeTile method."));
+  }
+  SoJZTTopoOctree topo;
+  topo.init(dim, SbVec3i32(16, 16, 16), 0);
+  const int first = topo.getSumFileIDsAtDepth(topo.getLevelMax() - 1);
+  for (int f = first; f < topo.getNumFileIDs(); ++f)
+  {
+    SoRef<SoBufferObject> tile = reader->readTile(f, SbBox3i32());
+    SoRef<SoCpuBufferObject> full = new SoCpuBufferObject;
+    full->setSize(4096);
+    const unsigned char* p = static_cast<const unsigned char*>(tile->map(SoBufferObject::READ_ONLY));
+    unsigned char* q = static_cast<unsigned char*>(full->map(SoBufferObject::SET));
+    for (size_t i = 0; i < 4096; ++i)
+      q[i] = tile->getSize() >= 4096 ? p[i] : p[0];
+    full->unmap();
+    tile->unmap();
+    ASSERT_TRUE(writer->writeTile(topo.getTileID(f), full.ptr()));
+  }
+  ASSERT_TRUE(writer->finish());
+  ErrorCapture errors;
+  EXPECT_FALSE(writer->writeTile(SoJZTTileID(0), nullptr));
+  EXPECT_TRUE(errors.has("SoVRJztFileWriter::writeTile", "writer is not initialized."));
+  EXPECT_EQ(readAllTiles(path("copy.jzt"), topo.getNumFileIDs(), 4096),
+            readAllTiles(path("src.jzt"), topo.getNumFileIDs(), 4096));
 }
 } // namespace
