@@ -703,3 +703,60 @@ TEST_F(Converter, ConfiguredWriterWritesTheFileAgain)
             readAllTiles(path("src.jzt"), topo.getNumFileIDs(), 4096));
 }
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The command-line program
+
+#ifdef JZT_CONVERT_PROGRAM
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+
+namespace
+{
+TEST_F(Converter, ProgramShowsProgressOnATerminal)
+{
+  const std::string source = path("fake.jzt");
+  std::ofstream(source) << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<VolumeInformation>\n"
+                           "  <Size><U>64</U><V>64</V><W>64</W></Size>\n  <TileSize><U>16</U><V>16</V><W>16</W></TileSize>\n"
+                           "  <DataType>byte</DataType>\n  <FakeData Type=\"Perlin\"/>\n</VolumeInformation>\n";
+  const std::string out = path("out.jzt");
+  int master = -1;
+  const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0)
+  {
+    ::execl(JZT_CONVERT_PROGRAM, "jztconvert", source.c_str(), "-o", out.c_str(), "-t", "16", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Everything the program shows, read until it ends (at most 60 s).
+  std::string screen;
+  char buffer[4096];
+  for (int waited = 0; waited < 600;)
+  {
+    pollfd p{master, POLLIN, 0};
+    const int r = ::poll(&p, 1, 100);
+    if (r == 0)
+    {
+      ++waited;
+      continue;
+    }
+    const ssize_t n = ::read(master, buffer, sizeof(buffer));
+    if (n <= 0)
+      break;
+    screen.append(buffer, size_t(n));
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(master);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << screen;
+  EXPECT_NE(screen.find(" 1.4% done\r"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("100.0% done\r"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("100.1% done"), std::string::npos);
+  EXPECT_NE(screen.find("Done."), std::string::npos);
+  EXPECT_NE(screen.find(" expected uncompressed data file size: 299 008 bytes"), std::string::npos) << screen;
+  EXPECT_TRUE(exists(out));
+}
+} // namespace
+#endif
