@@ -322,6 +322,7 @@ TEST_F(Converter, EveryTileOfEveryLevelReadsBackAsTheReference)
     {"average", SbVec3i32(100, 70, 50), 16, 2, 512},
     {"small slabs", SbVec3i32(61, 90, 37), 8, 1, 0},
     {"one tile", SbVec3i32(10, 9, 8), 16, 0, 512},
+    {"smaller than the reserved block", SbVec3i32(4, 4, 4), 4, 0, 512},
     {"thin", SbVec3i32(40, 33, 3), 8, 0, 512},
   };
   for (const RoundTripCase& c : cases)
@@ -455,6 +456,16 @@ TEST_F(Converter, ConvertedSyntheticHeaderMatchesTheGoldenHeader)
   std::string written = maskDate(readText(path("golden.jzt")));
   written.replace(written.find(m_dir), m_dir.size(), "@DIR@");
   EXPECT_EQ(written, kGoldenHeader);
+}
+
+TEST_F(Converter, RefusesTypesTheReaderCannotReadBack)
+{
+  FieldConverter converter(SbVec3i32(8, 8, 8), SoDataSet::DOUBLE, field8);
+  ErrorCapture errors;
+  EXPECT_EQ(convertField(converter, path("d.jzt"), {"-t", "8"}), SoConverter::CVT_INPUT_PARAMS_PROBLEM);
+  ASSERT_FALSE(errors.posts.empty());
+  EXPECT_EQ(errors.posts.back().message, "SoConverter: the source's data type cannot be stored in a multi-resolution file");
+  EXPECT_FALSE(exists(path("d.jzt")));
 }
 
 TEST_F(Converter, UndefinedValueReadsBackExactly)
