@@ -206,7 +206,10 @@ SoVolumeHistogram* SoBaseJZTConverter::getHistogram()
   ensureReader();
   std::vector<int64_t> entries;
   if (m_reader && !m_parameters->isForUpdate() && !m_parameters->recomputeHistogram() && m_reader->getHistogram(entries))
+  {
     histogram->set(entries);
+    m_statFromSource = true;
+  }
   return histogram;
 }
 

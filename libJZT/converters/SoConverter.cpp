@@ -428,6 +428,7 @@ SoConverter::ConverterError SoConverter::init()
 
   delete m_stat;
   m_stat = nullptr;
+  m_statFromSource = false;
   if (m_parameters->isHistogramEnabled())
   {
     m_stat = getHistogram();

@@ -194,7 +194,7 @@ int SoConverter::buildSlab2Level(SbBox3i32& slabBox, char*& slabBufferPtr, void*
       slabRead = true;
     }
   };
-  const bool histogram = m_stat && m_parameters->isHistogramEnabled();
+  const bool histogram = m_stat && m_parameters->isHistogramEnabled() && !m_statFromSource;
 
   for (int f = first; f < first + count; ++f)
   {
@@ -511,7 +511,7 @@ int SoConverter::writeSubVolume(const SbBox3i32& subVolume, const void* data, bo
     }
   }
   updateFileCompletion(written);
-  if (m_stat && m_parameters->isHistogramEnabled())
+  if (m_stat && m_parameters->isHistogramEnabled() && !m_statFromSource)
   {
     const SbVec3i32 extent = smax - smin + SbVec3i32(1, 1, 1);
     SoLocalCpuBufferObject local(const_cast<void*>(data), size_t(extent[0]) * extent[1] * extent[2] * size_t(m_dataSize));
@@ -542,7 +542,7 @@ int SoConverter::writeTile(const SoJZTTileID& tileID, void* data)
   const bool finest = m_JZTTopo->level(tileID) == m_levelMax;
   const SbVec3i32 origin = m_JZTTopo->getTileOrigin(tileID.getID());
   if (finest)
-    addTileStatistics(f, origin, data, m_stat && m_parameters->isHistogramEnabled(), true);
+    addTileStatistics(f, origin, data, m_stat && m_parameters->isHistogramEnabled() && !m_statFromSource, true);
   std::vector<int> written;
   if (outputTile(f, static_cast<size_t>(m_tileSize), data, true))
     written.push_back(f);

@@ -468,6 +468,32 @@ TEST_F(Converter, RefusesTypesTheReaderCannotReadBack)
   EXPECT_FALSE(exists(path("d.jzt")));
 }
 
+TEST_F(Converter, ReconvertedFileKeepsItsHistogram)
+{
+  FieldConverter converter(SbVec3i32(40, 30, 20), SoDataSet::UNSIGNED_BYTE, field8);
+  ASSERT_EQ(convertField(converter, path("first.jzt"), {"-t", "16"}), 0);
+  SoVolumeFileConverter again;
+  std::vector<std::string> args{"convert", path("first.jzt"), "-q", "-o", path("second.jzt"), "-t", "8"};
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  ASSERT_EQ(again.convert(int(argv.size()), argv.data()), 0);
+  // The stored counts are taken over, not added to again.
+  auto histogram = [](const std::string& header) {
+    const size_t a = header.find("<Min>"), b = header.find("</Histogram>");
+    return a == std::string::npos || b == std::string::npos ? std::string() : header.substr(a, b - a);
+  };
+  EXPECT_NE(histogram(readText(path("first.jzt"))), "");
+  EXPECT_EQ(histogram(readText(path("second.jzt"))), histogram(readText(path("first.jzt"))));
+  SoJZTTopoOctree topo;
+  topo.init(SbVec3i32(40, 30, 20), SbVec3i32(8, 8, 8), 0);
+  ReferencePyramid reference(SbVec3i32(40, 30, 20), SbVec3i32(8, 8, 8), field8, 0);
+  const auto tiles = readAllTiles(path("second.jzt"), topo.getNumFileIDs(), 512);
+  const int first = topo.getSumFileIDsAtDepth(topo.getLevelMax() - 1);
+  for (int f = first; f < topo.getNumFileIDs(); ++f)
+    EXPECT_EQ(tiles[size_t(f)], reference.tile(f)) << "file id " << f;
+}
+
 TEST_F(Converter, UndefinedValueReadsBackExactly)
 {
   FieldConverter converter(SbVec3i32(16, 16, 16), SoDataSet::UNSIGNED_BYTE, field8);

@@ -189,6 +189,8 @@ protected:
   bool m_bComplFileAlreadyExists = false;
   // A tile write failed (disk full, bad descriptor): the run ends with CVT_NOT_ENOUGH_DISK_SPACE.
   bool m_writeFailed = false;
+  // The histogram holds the source's stored counts: the run adds no values to it.
+  bool m_statFromSource = false;
 
 private:
   void usage();
