@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 SoArithmetic* SoVolumeHistogram::s_arithmeticInterface = nullptr;
 
@@ -142,19 +143,29 @@ void SoVolumeHistogram::accumulate(const unsigned char* bytes, const SbVec3i32& 
   const SbVec3i32& lo = range.getMin();
   const SbVec3i32& hi = range.getMax();
   const size_t sx = static_cast<size_t>(arrayDim[0]), sxy = sx * static_cast<size_t>(arrayDim[1]);
+  // 8- and 16-bit integers index their entry directly (the value less the type's lowest).
+  constexpr bool direct = std::is_integral<T>::value && sizeof(T) <= 2;
+  int64_t* histo = m_histo.data();
   for (int k = lo[2]; k < hi[2]; ++k)
     for (int j = lo[1]; j < hi[1]; ++j)
+    {
+      const unsigned char* row = bytes + (size_t(j) * sx + size_t(k) * sxy) * sizeof(T);
       for (int i = lo[0]; i < hi[0]; ++i)
       {
         T v;
-        std::memcpy(&v, bytes + (size_t(i) + size_t(j) * sx + size_t(k) * sxy) * sizeof(T), sizeof(T));
+        std::memcpy(&v, row + size_t(i) * sizeof(T), sizeof(T));
         if (isNaN(v) || (hasUndefined && v == undefined))
           continue;
         tmin = std::min(tmin, v);
         tmax = std::max(tmax, v);
-        if (counting)
-          ++m_histo[getEntry(static_cast<double>(v))];
+        if (!counting)
+          continue;
+        if (direct)
+          ++histo[static_cast<size_t>(static_cast<int>(v) - static_cast<int>(std::numeric_limits<T>::lowest()))];
+        else
+          ++histo[getEntry(static_cast<double>(v))];
       }
+    }
   if (static_cast<double>(tmin) < m_valueMinD)
   {
     m_valueMinD = static_cast<double>(tmin);

@@ -6,8 +6,10 @@
 #include <JZT/compressors/SoDataCompressor.h>
 #include <JZT/compressors/SoGzipDataCompressor.h>
 #include <JZT/compressors/SoJpegDataCompressor.h>
+#include <JZT/converters/SoJZTWriter.h>
 #include <JZT/readers/SoJZTReader.h>
 #include <JZT/readers/SoRetilingReader.h>
+#include <JZT/writers/SoVRJztFileWriter.h>
 #include <JZT/readers/SoVRJztFileBorderReader.h>
 #include <JZT/readers/SoVRJztFileReader.h>
 #include <JZT/readers/SoVolumeReader.h>
@@ -71,6 +73,9 @@ void SoJZTLargeDataManagement::init()
   SoVRJztFileReader::initClass();
   SoVRJztFileBorderReader::initClass();
   SoRetilingReader::initClass();
+  SoJZTWriterReader::initClass();
+  SoVolumeWriter::initClass();
+  SoVRJztFileWriter::initClass();
   SiFileManage::initPerfCounter();
 }
 
@@ -79,6 +84,9 @@ void SoJZTLargeDataManagement::finish()
   std::lock_guard<std::mutex> lock(g_initMutex);
   if (g_initCount == 0 || --g_initCount > 0)
     return;
+  SoVRJztFileWriter::exitClass();
+  SoVolumeWriter::exitClass();
+  SoJZTWriterReader::exitClass();
   SoRetilingReader::exitClass();
   SoVRJztFileBorderReader::exitClass();
   SoVRJztFileReader::exitClass();

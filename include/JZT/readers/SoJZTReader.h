@@ -107,6 +107,8 @@ public:
   int getBorderFlag() override;
   int getNumBytesPerDatum() override;
   bool isJZTReader() override { return true; }
+  // A multi-resolution file writer set up to write a file like this one (the caller owns it).
+  SoVolumeWriter* getConfiguredWriter() override;
   int setFilename(const SbString& filename) override;
 
   virtual SbBox3f getSize();

@@ -3,10 +3,12 @@
 #include <JZT/SoJZTTopoOctree.h>
 #include <JZT/compressors/SoDataCompressor.h>
 #include <JZT/compressors/SoGzipDataCompressor.h>
+#include <JZT/compressors/SoJpegDataCompressor.h>
 #include <JZT/tiles/SoCpuBufferBasicProperty.h>
 #include <JZT/tiles/SoCpuBufferBitSet.h>
 #include <JZT/tiles/SoCpuBufferCompressed.h>
 #include <JZT/tiles/SoCpuBufferUniform.h>
+#include <JZT/writers/SoVRJztFileWriter.h>
 
 #include <JZTP/readers/SiBitFile.h>
 #include <JZTP/readers/SiFileManage.h>
@@ -1329,4 +1331,53 @@ bool SoJZTReader::oldGetOffsetAndSize(int fileId, int64_t& offset, int64_t& size
   offset = fileId == 0 ? 0 : int64_t(m_compressionIndexArray[size_t(fileId) - 1]) * 512;
   size = int64_t(m_compressionIndexArray[size_t(fileId)]) * 512 - offset;
   return size > 0;
+}
+
+SoVolumeWriter* SoJZTReader::getConfiguredWriter()
+{
+  SoVRJztFileWriter* writer = new SoVRJztFileWriter;
+  SbBox3f size;
+  SoDataSet::DataType type = SoDataSet::UNSIGNED_BYTE;
+  SbVec3i32 dim(0, 0, 0);
+  getDataChar(size, type, dim);
+  writer->extent.setValue(size);
+  writer->dimension.setValue(dim);
+  writer->dataType.setValue(type);
+  SbVec3i32 tile;
+  if (getTileSize(tile))
+    writer->tileDimension.setValue(tile);
+  writer->coordinateType.setValue(getCoordinateType());
+  if (getCoordinateType() == COORDINATES_RECTILINEAR)
+  {
+    SoMFFloat* fields[3] = {&writer->coordinatesX, &writer->coordinatesY, &writer->coordinatesZ};
+    for (int a = 0; a < 3; ++a)
+      if (const float* c = getRectilinearCoordinates(static_cast<Axis>(a)))
+        fields[a]->setValues(0, dim[a], c);
+  }
+  double mn = 0, mx = 0;
+  if (getMinMax(mn, mx))
+    writer->inputDataRange.setValue(mn, mx);
+  writer->originalFilename.setValue(getOriginalFilename());
+  writer->isRGBA.setValue(isRGBA());
+  writer->headerFilename.setValue(getFilename());
+  writer->enableHistogram.setValue(TRUE);
+  const SoType compression = getCompressionType();
+  if (!compression.isBad() && compression == SoGzipDataCompressor::getClassTypeId())
+  {
+    writer->compressionName.setValue("gzip");
+    writer->compressionLevel.setValue(static_cast<int>(getCompressionLevel()));
+  }
+  else if (!compression.isBad() && compression == SoJpegDataCompressor::getClassTypeId())
+  {
+    writer->compressionName.setValue("jpeg");
+    writer->compressionLevel.setValue(static_cast<int>(getCompressionLevel()));
+  }
+  writer->crcCheck.setValue(useCRC32());
+  writer->defaultValue.setValue(getDefaultValue());
+  writer->undefinedValue.setValue(getUndefinedValue());
+  if (getBorderFlag() > 0)
+    SoDebugError::postWarning("SoJZTReader::getConfiguredWriter",
+                              "Volume have borders. Borders will not be taken in account during writing.\n"
+                              "       If you try to edit the original volume, it will be corrupted.");
+  return writer;
 }

@@ -63,7 +63,7 @@ SoVRJztFileReader::SoVRJztFileReader()
     jztKnownTags{"OriginalFile", "WordFormat",     "Size",          "TileSize",           "Border",
                  "TileCompression", "DataType",   "DataFilename",  "NumSignificantBits", "CoordinateSystem",
                  "Min",          "Max",            "Histogram",     "BitSet",             "TileMinMax",
-                 "UndefinedValue", "DefaultValue", "CompletionFilename"}
+                 "UndefinedValue", "DefaultValue", "CompletionFilename", "FakeData", "Compression"}
 {
   SO_FIELDCONTAINER_CONSTRUCTOR(SoVRJztFileReader);
 }

@@ -1,0 +1,213 @@
+// Conversion of a synthetic unsigned 8-bit volume into the multi-resolution format (one thread,
+// as a conversion runs), uncompressed and with gzip level 3, against:
+//  - copying a file of the uncompressed output's size with cp, then sync;
+//  - zlib's compress2 at level 3 over the same tiles (those of the uncompressed output).
+// Every benchmark reports the uncompressed output bytes per second, so the ratios of their
+// rates compare like with like. The volume's side is QLN_BENCH_JZT_SIDE voxels (default 1024,
+// that is 1 GiB); files go to QLN_BENCH_JZT_DIR (default /tmp).
+
+#include <JZT/SoJZTLargeDataManagement.h>
+#include <JZT/converters/SoBaseJZTConverter.h>
+#include <JZT/converters/SoConverterParameters.h>
+#include <JZT/readers/SoVolumeReader.h>
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int side()
+{
+  const char* s = std::getenv("QLN_BENCH_JZT_SIDE");
+  return s ? std::atoi(s) : 1024;
+}
+
+std::string dir()
+{
+  const char* d = std::getenv("QLN_BENCH_JZT_DIR");
+  return d ? d : "/tmp";
+}
+
+constexpr int kTile = 128;
+
+// Smooth structures with a little noise, as a scanned volume.
+inline unsigned char voxel(int x, int y, int z)
+{
+  const unsigned h = unsigned(x) * 73856093u ^ unsigned(y) * 19349663u ^ unsigned(z) * 83492791u;
+  return static_cast<unsigned char>(((x + 2 * y) >> 3) + ((y ^ z) >> 4) + (h >> 29));
+}
+
+class SyntheticReader : public SoVolumeReader
+{
+  SO_FIELDCONTAINER_HEADER(SyntheticReader);
+
+public:
+  static void initClass()
+  {
+    if (classTypeId.isBad())
+    {
+      SO_FIELDCONTAINER_INIT_CLASS(SyntheticReader, "BenchSyntheticReader", SoVolumeReader);
+    }
+  }
+  SyntheticReader() { SO_FIELDCONTAINER_CONSTRUCTOR(SyntheticReader); }
+  ReadError getDataChar(SbBox3f& size, SoDataSet::DataType& type, SbVec3i32& dim) override
+  {
+    const int n = side();
+    size = SbBox3f(SbVec3f(0, 0, 0), SbVec3f(1, 1, 1));
+    type = SoDataSet::UNSIGNED_BYTE;
+    dim = SbVec3i32(n, n, n);
+    return RD_NO_ERROR;
+  }
+  void getSubSlice(const SbBox2i32& box, int z, void* data) override
+  {
+    unsigned char* out = static_cast<unsigned char*>(data);
+    for (int y = box.getMin()[1]; y <= box.getMax()[1]; ++y)
+      for (int x = box.getMin()[0]; x <= box.getMax()[0]; ++x)
+        *out++ = voxel(x, y, z);
+  }
+};
+SO_FIELDCONTAINER_SOURCE(SyntheticReader);
+
+class SyntheticConverter : public SoBaseJZTConverter
+{
+protected:
+  SoVolumeReader* getReader(const SbString&, const SbString&) override { return new SyntheticReader; }
+};
+
+int64_t fileSize(const std::string& path)
+{
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+}
+
+void removeOutput(const std::string& base)
+{
+  for (const char* ext : {".jzt", ".dat", ".fcp", ".jzt.bck", ".fcp.bck"})
+    std::remove((base + ext).c_str());
+}
+
+// Converts into dir()/<name>; returns the data file's path.
+std::string convertOnce(const std::string& name, bool gzip, bool statistics = true)
+{
+  const std::string base = dir() + "/" + name;
+  removeOutput(base);
+  std::vector<std::string> args{"convert", "synthetic.raw", "-q", "-o", base + ".jzt", "-t", std::to_string(kTile), "-m", "1024"};
+  if (gzip)
+    args.insert(args.end(), {"-c", "gzip", "-l", "3"});
+  if (!statistics)
+    args.push_back("-noHistogram");
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  SyntheticConverter converter;
+  if (converter.convert(int(argv.size()), argv.data()) != 0)
+    std::fprintf(stderr, "conversion failed\n");
+  return base + ".dat";
+}
+
+int64_t g_uncompressedBytes = 0;
+
+void BM_ConvertUncompressed(benchmark::State& state)
+{
+  for (auto _ : state)
+  {
+    const std::string data = convertOnce("bench_jzt_plain", false);
+    ::sync();
+    g_uncompressedBytes = fileSize(data);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * g_uncompressedBytes);
+}
+
+// Without histogram and tile ranges: the tile path alone.
+void BM_ConvertUncompressedNoStatistics(benchmark::State& state)
+{
+  for (auto _ : state)
+  {
+    convertOnce("bench_jzt_nostat", false, false);
+    ::sync();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * g_uncompressedBytes);
+  removeOutput(dir() + "/bench_jzt_nostat");
+}
+
+void BM_ConvertGzip(benchmark::State& state)
+{
+  for (auto _ : state)
+  {
+    convertOnce("bench_jzt_gzip", true);
+    ::sync();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * g_uncompressedBytes);
+  removeOutput(dir() + "/bench_jzt_gzip");
+}
+
+void BM_CopyWithCpAndSync(benchmark::State& state)
+{
+  const std::string src = dir() + "/bench_jzt_plain.dat", dst = dir() + "/bench_jzt_copy.dat";
+  const std::string command = "cp '" + src + "' '" + dst + "' && sync";
+  for (auto _ : state)
+  {
+    if (std::system(command.c_str()) != 0)
+      state.SkipWithError("cp failed");
+    state.PauseTiming();
+    std::remove(dst.c_str());
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * fileSize(src));
+}
+
+void BM_Compress2Tiles(benchmark::State& state)
+{
+  const std::string src = dir() + "/bench_jzt_plain.dat";
+  const int fd = ::open(src.c_str(), O_RDONLY);
+  const size_t size = size_t(fileSize(src));
+  void* map = fd >= 0 && size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+  if (map == MAP_FAILED)
+  {
+    state.SkipWithError("no uncompressed output to read");
+    return;
+  }
+  const size_t tileBytes = size_t(kTile) * kTile * kTile;
+  std::vector<unsigned char> out(compressBound(uLong(tileBytes)));
+  for (auto _ : state)
+    for (size_t offset = 0; offset + tileBytes <= size; offset += tileBytes)
+    {
+      uLongf n = uLongf(out.size());
+      compress2(out.data(), &n, static_cast<const Bytef*>(map) + offset, uLong(tileBytes), 3);
+      benchmark::DoNotOptimize(out.data());
+    }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+  ::munmap(map, size);
+  ::close(fd);
+}
+
+BENCHMARK(BM_ConvertUncompressed)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ConvertUncompressedNoStatistics)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_CopyWithCpAndSync)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Compress2Tiles)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ConvertGzip)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  SoJZTLargeDataManagement::init();
+  SyntheticReader::initClass();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  removeOutput(dir() + "/bench_jzt_plain");
+  SoJZTLargeDataManagement::finish();
+  return 0;
+}
