@@ -15,3 +15,13 @@ target_include_directories(libqor_quillon_dazeriDodeda SYSTEM PRIVATE ${Vulkan_I
 target_link_libraries(libqor_quillon_dazeriDodeda PRIVATE ${CMAKE_DL_LIBS})
 
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests/vulkan ${CMAKE_CURRENT_BINARY_DIR}/tests/vulkan)
+
+# Shader programs: GLSL parsed and linked by glslang, SPIR-V optimised by SPIRV-Tools, compiled
+# programs cached in BSON files through libbson. glslang's package needs glslangValidator.
+find_package(glslang CONFIG REQUIRED)
+find_package(SPIRV-Tools-opt CONFIG REQUIRED)
+find_package(bson-1.0 CONFIG REQUIRED)
+target_link_libraries(libqor_quillon_dazeriDodeda PRIVATE glslang::glslang glslang::SPIRV
+  glslang::glslang-default-resource-limits SPIRV-Tools-opt mongo::bson_shared)
+# Users reach glslang through the library only (one copy of its process state).
+target_link_libraries(qln_dazeriDodeda_internal INTERFACE mongo::bson_shared)

@@ -14,6 +14,9 @@ PACKAGES=(
   libegl-dev libgl-dev libgles-dev libopengl-dev libgl1-mesa-dri libegl-mesa0
   libglew-dev libglu1-mesa-dev
   libvulkan-dev mesa-vulkan-drivers
+  # Vulkan shader programs: GLSL to SPIR-V, SPIR-V optimiser and validator, BSON program cache;
+  # spirv-cross is the tests' reflection oracle
+  glslang-dev glslang-tools spirv-tools libbson-dev spirv-cross
   vulkan-validationlayers
   # RenderDoc in-application capture interface (header only; the library is never loaded)
   librenderdoc-dev
