@@ -25,3 +25,11 @@ target_link_libraries(libqor_quillon_dazeriDodeda PRIVATE glslang::glslang glsla
   glslang::glslang-default-resource-limits SPIRV-Tools-opt mongo::bson_shared)
 # Users reach glslang through the library only (one copy of its process state).
 target_link_libraries(qln_dazeriDodeda_internal INTERFACE mongo::bson_shared)
+# glslang is built without run-time type information, so the undefined-behaviour sanitizer's
+# vptr check cannot look at its classes: left out where they are used.
+if(QLN_SANITIZE STREQUAL "address")
+  file(GLOB QLN_DAZERIDODEDA_GLSLANG_SOURCES ${CMAKE_CURRENT_LIST_DIR}/src/renderer/vulkan/Shader*.cpp)
+  set_source_files_properties(${QLN_DAZERIDODEDA_GLSLANG_SOURCES} TARGET_DIRECTORY libqor_quillon_dazeriDodeda
+    PROPERTIES COMPILE_OPTIONS -fno-sanitize=vptr)
+  target_compile_options(qln_dazeriDodeda_internal INTERFACE -fno-sanitize=vptr)
+endif()

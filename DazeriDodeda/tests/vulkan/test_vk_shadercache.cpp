@@ -429,6 +429,9 @@ TEST_F(ShaderCacheTest, TwoProcessesLeaveOneValidEntry)
   for (char** variable = environ; *variable; ++variable)
     environment.emplace_back(*variable);
   environment.push_back(std::string(childVariable) + "=" + m_path);
+  // Under the address sanitizer, the Vulkan driver's own leaks would fail the children at exit;
+  // the same code is leak-checked in this process.
+  environment.push_back("ASAN_OPTIONS=detect_leaks=0");
   std::vector<char*> envp;
   for (std::string& variable : environment)
     envp.push_back(&variable[0]);

@@ -193,24 +193,38 @@ void ShaderProgram::addResource(ResourceType type, ResourceInfos&& infos)
 
 void ShaderProgram::updateResourceMap(const glslang::TProgram& program)
 {
-  using Count = int (glslang::TProgram::*)() const;
-  using Get = const glslang::TObjectReflection& (glslang::TProgram::*)(int) const;
-  const std::pair<Count, Get> lists[] = {
-    {&glslang::TProgram::getNumUniformVariables, &glslang::TProgram::getUniform},
-    {&glslang::TProgram::getNumUniformBlocks, &glslang::TProgram::getUniformBlock},
-    {&glslang::TProgram::getNumPipeInputs, &glslang::TProgram::getPipeInput},
-    {&glslang::TProgram::getNumPipeOutputs, &glslang::TProgram::getPipeOutput},
-    {&glslang::TProgram::getNumBufferVariables, &glslang::TProgram::getBufferVariable},
-    {&glslang::TProgram::getNumBufferBlocks, &glslang::TProgram::getBufferBlock},
-    {&glslang::TProgram::getNumAtomicCounters, &glslang::TProgram::getAtomicCounter},
-  };
-  for (uint32_t k = 0; k < 7; ++k)
-  {
-    const int count = (program.*lists[k].first)();
-    m_resources[k].reserve(m_resources[k].size() + static_cast<size_t>(std::max(count, 0)));
-    for (int i = 0; i < count; ++i)
+  // The seven reflected lists, in the order of the first seven kinds.
+  auto count = [&program](uint32_t list) {
+    switch (list)
     {
-      const glslang::TObjectReflection& object = (program.*lists[k].second)(i);
+    case DEFAULT_UNIFORM: return program.getNumUniformVariables();
+    case UNIFORM_BLOCK: return program.getNumUniformBlocks();
+    case VERTEX_INPUT: return program.getNumPipeInputs();
+    case FRAGMENT_OUTPUT: return program.getNumPipeOutputs();
+    case BUFFER_VARIABLE: return program.getNumBufferVariables();
+    case BUFFER_BLOCK: return program.getNumBufferBlocks();
+    default: return program.getNumAtomicCounters();
+    }
+  };
+  auto element = [&program](uint32_t list, int index) -> const glslang::TObjectReflection& {
+    switch (list)
+    {
+    case DEFAULT_UNIFORM: return program.getUniform(index);
+    case UNIFORM_BLOCK: return program.getUniformBlock(index);
+    case VERTEX_INPUT: return program.getPipeInput(index);
+    case FRAGMENT_OUTPUT: return program.getPipeOutput(index);
+    case BUFFER_VARIABLE: return program.getBufferVariable(index);
+    case BUFFER_BLOCK: return program.getBufferBlock(index);
+    default: return program.getAtomicCounter(index);
+    }
+  };
+  for (uint32_t k = DEFAULT_UNIFORM; k <= ATOMIC_COUNTER; ++k)
+  {
+    const int objects = count(k);
+    m_resources[k].reserve(m_resources[k].size() + static_cast<size_t>(std::max(objects, 0)));
+    for (int i = 0; i < objects; ++i)
+    {
+      const glslang::TObjectReflection& object = element(k, i);
       ValueType valueType{};
       const bool known = lookUpValueType(object.glDefineType, valueType);
       ResourceType kind = static_cast<ResourceType>(k);

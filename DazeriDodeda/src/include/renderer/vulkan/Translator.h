@@ -74,6 +74,13 @@ public:
   static vk::ImageCreateFlags translateToImageFlags(TextureType type, uint32_t usage);
   static vk::ImageType translateImageTexToImageType(TextureType type);
   static vk::BufferUsageFlags translateBufferUsageFlags(uint16_t bufferUsage);
+
+  // Sampler state (Sampler.cpp). translateMipmapMode logs an unsupported filter code.
+  static vk::Filter translateTextureFilter(TextureFilter filter);
+  static vk::SamplerMipmapMode translateMipmapMode(TextureFilter filter);
+  static vk::SamplerAddressMode translateTextureAddressMode(TextureAddressMode mode);
+  static float translateMinLod(TextureFilter mipmapMode, float minLod);
+  static float translateMaxLod(TextureFilter mipmapMode, float maxLod);
 };
 
 } // namespace vulkan
