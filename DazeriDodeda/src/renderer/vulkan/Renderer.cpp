@@ -5,10 +5,14 @@
 #include "context/vulkan/ContextDescriptor.h"
 #include "context/vulkan/GraphicsQueue.h"
 #include "renderer/vulkan/Buffer.h"
+#include "renderer/vulkan/BufferViews.h"
 #include "renderer/vulkan/PresentFrameVk.h"
+#include "renderer/vulkan/RenderTarget.h"
+#include "renderer/vulkan/Sampler.h"
 #include "renderer/vulkan/ShaderObject.h"
 #include "renderer/vulkan/ShaderProgram.h"
 #include "renderer/vulkan/Texture.h"
+#include "renderer/vulkan/TextureImage.h"
 #include "renderer/vulkan/thirdparty/RenderDocAPI.h"
 #include "utils/Logger.h"
 
@@ -180,14 +184,24 @@ void Renderer::shutdown()
   m_device.destroyPipelineCache(m_pipelineCache);
   m_pipelineCache = nullptr;
 
-  const auto nothingMade = [](auto*) {}; // kinds whose objects this renderer never makes
-  destroyViewTables();
+  const auto dropView = [](auto* view) { view->destroy(); };
+  const auto nothingMade = [](auto*) {}; // kinds whose objects this renderer does not make yet
+  m_resources.destroyTable<concept::IndexBufferConcept>(dropView);
+  m_resources.destroyTable<concept::VertexBufferConcept>(dropView);
+  m_resources.destroyTable<concept::ShaderBufferConcept>(dropView);
+  m_vertexBufferRefs.clear();
+  m_indexBufferRefs.clear();
+  m_shaderBufferRefs.clear();
   m_resources.destroyTable<concept::BufferConcept>(
     [this](Buffer* buffer) { buffer->destroy(m_memoryAllocator, m_frameManager); });
-  destroySamplerAndTargetTables();
+  m_resources.destroyTable<concept::SamplerConcept>(
+    [this](Sampler* sampler) { sampler->destroy(m_device, m_frameManager); });
+  m_resources.destroyTable<concept::RenderTargetConcept>(
+    [this](RenderTarget* target) { target->destroy(m_device, m_frameManager); });
   m_resources.destroyTable<concept::TextureConcept>(
     [this](Texture* texture) { texture->destroy(m_device, m_memoryAllocator, m_frameManager); });
-  destroyTextureImageTable();
+  m_resources.destroyTable<concept::TextureImageConcept>(
+    [this](TextureImage* image) { image->destroy(m_device, m_frameManager); });
   m_resources.destroyTable<concept::DrawConcept>(nothingMade);
   m_resources.destroyTable<concept::DrawPropertiesConcept>(nothingMade);
   m_resources.destroyTable<concept::RayTracingConcept>(nothingMade);
@@ -196,11 +210,6 @@ void Renderer::shutdown()
   m_resources.destroyTable<concept::ShaderProgramConcept>(
     [this](ShaderProgram* program) { program->destroy(m_device, m_frameManager); });
   m_resources.destroyTable<concept::QueryConcept>(nothingMade);
-  m_vertexBufferRefs.clear();
-  m_indexBufferRefs.clear();
-  m_shaderBufferRefs.clear();
-  m_textureImageRefs.clear();
-  m_renderTargetRefs.clear();
 
   m_frameManager.destroy(m_device);
   m_presentFrame.reset();

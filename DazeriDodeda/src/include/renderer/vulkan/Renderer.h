@@ -219,6 +219,9 @@ public:
   void interruptRendering();
   void resumeRendering();
 
+  // False, logged, for a target with more colour attachments than clears and draws address.
+  bool withinColorLimit(const RenderTarget& target, RenderTargetHandle handle) const;
+
   bool hasExtension(const std::string& name) const { return m_extensions.count(name) != 0; }
 
   // For tests and tools.
@@ -266,10 +269,17 @@ private:
   template <typename C> auto find(const Handle<C>& handle, const char* action, const char* what);
   // Logged once per kind: the commands of kinds this renderer does not execute.
   void reportUnsupported(const char* kind);
-  // Bulk destruction at shutdown of the view, sampler, render-target and texture-image tables.
-  void destroyViewTables();
-  void destroySamplerAndTargetTables();
-  void destroyTextureImageTable();
+  // The textures of a render target's entries, paired by position with the entries kept;
+  // entries naming no texture are left out (and logged).
+  void gatherAttachments(const RenderTargetProperties& properties, RenderTargetProperties& kept,
+                         std::vector<Texture*>& textures);
+  // Views: made, re-pointed and destroyed with the counted reference to their buffer.
+  template <typename View, typename C, typename Properties>
+  void setView(const Handle<C>& handle, const Properties& properties,
+               std::unordered_map<Handle_t, std::shared_ptr<Buffer>>& references, bool create, const char* what);
+  template <typename View, typename C>
+  void destroyView(Handle<C>& handle, std::unordered_map<Handle_t, std::shared_ptr<Buffer>>& references,
+                   const char* what);
 
   std::unique_ptr<RenderDocAPI> m_renderDocAPI;
   ResourcePool m_resources;
@@ -294,13 +304,12 @@ private:
   CommandRenderCache m_commandRenderCache;
   std::shared_ptr<GraphicsQueue> m_graphicsQueue;
 
-  // Objects that views, texture images and render targets refer to, kept alive per handle
-  // index until the referring object is destroyed or re-pointed.
+  // The buffers the views refer to, kept alive per view index until the view is destroyed or
+  // re-pointed (a destroyed buffer is then empty, never freed memory). Texture images and
+  // render targets learn of their textures' deletion through the textures' callbacks.
   std::unordered_map<Handle_t, std::shared_ptr<Buffer>> m_vertexBufferRefs;
   std::unordered_map<Handle_t, std::shared_ptr<Buffer>> m_indexBufferRefs;
   std::unordered_map<Handle_t, std::shared_ptr<Buffer>> m_shaderBufferRefs;
-  std::unordered_map<Handle_t, std::shared_ptr<Texture>> m_textureImageRefs;
-  std::unordered_map<Handle_t, std::vector<std::shared_ptr<Texture>>> m_renderTargetRefs;
 
   bool m_started = false;
   bool m_frameOpen = false;   // between begin() and finish()
