@@ -312,6 +312,47 @@ TEST_F(VulkanRenderer, BarrierOrdersACopyBeforeTheReadOfTheCopiedRange)
   m_renderer->execute(unmap);
 }
 
+TEST_F(VulkanRenderer, ResourceWorkOfAnExecutionWithoutFrameIsSubmitted)
+{
+  constexpr size_t size = 64;
+  const std::vector<unsigned char> bytes = ramp(size, 40);
+  const BufferHandle source = createBuffer(DEVICE_MEMORY | TRANSFER_SRC, size, bytes.data());
+  const BufferHandle target = createBuffer(HOST_VISIBLE | TRANSFER_DST, size);
+  // Recorded on the resource queue; the execution finds no queued frame.
+  m_renderer->copyBuffer(source, target, 0, 0, size);
+  m_renderer->execute();
+  EXPECT_EQ(m_renderer->getRenderingState(), vulkan::RenderingState::FINISHED);
+  CommandMapBuffer map;
+  map.init(target, 0, size, SbEnums::READ);
+  m_renderer->execute(map);
+  const auto* mapped = static_cast<const unsigned char*>(m_renderer->getMappedBuffer(target));
+  ASSERT_NE(mapped, nullptr);
+  EXPECT_EQ(std::memcmp(mapped, bytes.data(), size), 0) << "the copy reached the GPU";
+  CommandUnmapBuffer unmap;
+  unmap.init(target);
+  m_renderer->execute(unmap);
+  EXPECT_EQ(m_renderer->getMappedBuffer(target), nullptr);
+  EXPECT_EQ(m_renderer->getMappedBuffer(BufferHandle()), nullptr);
+  EXPECT_EQ(m_renderer->getFrameNumber(), 0u) << "no frame was finished";
+}
+
+TEST_F(VulkanRenderer, ProgramOfAMissingShaderObjectIsStoredWithItsText)
+{
+  const ShaderProgramHandle program = m_renderer->allocateShaderProgramHandle();
+  ShaderProgramProperties properties;
+  properties.shaderObjects = {ShaderObjectHandle(12)};
+  CommandCreateShaderProgram create;
+  create.init(program, properties);
+  m_renderer->execute(create);
+  EXPECT_NE(m_renderer->getResources().get(program), nullptr);
+  ShaderProgramHandle asked = program;
+  EXPECT_EQ(m_renderer->getShaderProgramError(asked), "Shader object 12 does not exist.");
+  CommandDestroyShaderProgram destroy;
+  destroy.init(program);
+  m_renderer->execute(destroy);
+  EXPECT_TRUE(m_renderer->getShaderProgramError(asked).empty());
+}
+
 TEST_F(VulkanRenderer, ShutdownWithEmptyTablesAndTwiceIsHarmless)
 {
   m_renderer->shutdown();
