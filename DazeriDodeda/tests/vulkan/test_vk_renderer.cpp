@@ -12,6 +12,7 @@
 #include "renderer/vulkan/Renderer.h"
 #include "renderer/vulkan/Texture.h"
 #include "renderer/vulkan/Translator.h"
+#include "utils/BufferConverter.h"
 
 #include <DazeriDodeda/ContextInterface.h>
 #include <DazeriDodeda/RenderCache.h>
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -42,6 +45,12 @@ std::vector<unsigned char> ramp(size_t size, unsigned char base = 0)
   for (size_t i = 0; i < size; ++i)
     bytes[i] = static_cast<unsigned char>(base + i * 7);
   return bytes;
+}
+
+std::vector<char> fileBytes(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TextureProperties rgba8(uint32_t width, uint32_t height, const void* pixels = nullptr)
@@ -256,6 +265,66 @@ TEST_F(VulkanRenderer, FramesAreNumberedFromZeroAndPassedToTheTestFacility)
   EXPECT_EQ(m_renderer->getFrameNumber(), 3u);
   const std::string file = service.getLastWrittenFile().toStdString();
   EXPECT_NE(file.find("vk_number_1"), std::string::npos);
+  service.reset();
+}
+
+TEST_F(VulkanRenderer, TestFramesAreFlippedAndConvertedToEightBitRgba)
+{
+  SoGraphicalTestSingleton& service = SoGraphicalTestSingleton::getInstance();
+  const std::string directory = ::testing::TempDir();
+  struct Case
+  {
+    TextureFormat format;
+    SbEnums::ImageDataFormat layout;
+    SbDataType::DataType type;
+    size_t texelBytes;
+  };
+  const Case cases[] = {{TEX_FORMAT_RGBA8, SbEnums::IMG_FORMAT_RGBA, SbDataType::UNSIGNED_BYTE, 4},
+                        {TEX_FORMAT_RGBA32F, SbEnums::IMG_FORMAT_RGBA, SbDataType::FLOAT, 16}};
+  constexpr uint32_t width = 2, height = 3; // an odd height: the middle row stays
+  for (const Case& c : cases)
+  {
+    std::vector<unsigned char> texels(width * height * c.texelBytes);
+    if (c.type == SbDataType::FLOAT)
+    {
+      std::vector<float> values(width * height * 4);
+      for (size_t i = 0; i < values.size(); ++i)
+        values[i] = float(i % 7) / 6.0f;
+      std::memcpy(texels.data(), values.data(), texels.size());
+    }
+    else
+      texels = ramp(texels.size(), 9);
+    // What the facility must get: 8-bit RGBA, top row first.
+    std::vector<unsigned char> expected(width * height * 4);
+    ASSERT_TRUE(BufferConverter::convert(texels.data(), 4, c.type, expected.data(), TEX_FORMAT_RGBA8,
+                                         width * height, SbVec4d(0, 0, 0, 1)));
+    std::vector<unsigned char> flipped(expected.size());
+    for (uint32_t row = 0; row < height; ++row)
+      std::memcpy(flipped.data() + row * width * 4, expected.data() + (height - 1 - row) * width * 4, width * 4);
+    const std::string reference = directory + "/vk_reference.png";
+    ASSERT_TRUE(SoGraphicalTestSingleton::writePng(reference, flipped.data(), width, height));
+
+    TextureProperties properties = rgba8(width, height, texels.data());
+    properties.texFormat = c.format;
+    properties.imgFormat = c.layout;
+    properties.imgDataType = c.type;
+    const TextureHandle colour = m_renderer->allocateTextureHandle();
+    CommandCreateTexture create;
+    create.init(colour, properties);
+    service.reset();
+    service.setOutputDirectory(directory.c_str());
+    service.setFilePrefix("vk_converted_");
+    service.requestFrame(static_cast<int>(m_renderer->getFrameNumber()));
+    m_renderer->begin();
+    m_renderer->execute(create);
+    m_renderer->setDefaultColorRenderTexture(colour);
+    m_renderer->finish();
+    ASSERT_EQ(service.getNumWrittenFrames(), 1);
+    EXPECT_EQ(fileBytes(service.getLastWrittenFile().toStdString()), fileBytes(reference)) << int(c.format);
+    CommandDestroyTexture destroy;
+    destroy.init(colour);
+    m_renderer->execute(destroy);
+  }
   service.reset();
 }
 
