@@ -154,13 +154,21 @@ TEST_F(ShaderCacheTest, SecondBuildLoadsTheSameSpirvFromDisk)
   entry.document("resources").document("UNIFORM_BLOCK").document("gl_DefaultUniformBlock").find(
     "stages", [&stages](const BsonElement& element) { stages = keys(element.document(true)); });
   EXPECT_EQ(stages.size(), 2u);
-  EXPECT_TRUE(entry.document("resources").document("SAMPLER").document("image").document("format").empty());
+  // A loose uniform has no binding and no location: neither is written.
+  const BsonView gain = entry.document("resources").document("UNIFORM_VARIABLE").document("gain");
+  EXPECT_EQ(keys(gain), (std::vector<std::string>{"stages", "format", "offset", "size", "stride"}));
+  std::string format;
+  gain.find("format", [&format](const BsonElement& element) { element.string(format); });
+  EXPECT_EQ(format, "float");
 
   const std::vector<uint8_t> bytes = readFile(m_path);
   ShaderProgram& cached = newProgram();
   ASSERT_TRUE(cached.create(device(), *m_frames, {}, m_path.c_str())) << errorOf(cached);
   EXPECT_EQ(modulesSince(2), fromSources);
   EXPECT_TRUE(sameResources(compiled, cached));
+  EXPECT_EQ(cached.getResourceInfo("gain")->binding, -1);
+  EXPECT_EQ(cached.getResourceInfo("gain")->location, 4095u);
+  EXPECT_EQ(cached.getResourceInfo("texCoord")->location, 3u);
   EXPECT_EQ(cached.getShaderStages().size(), 2u);
   EXPECT_TRUE(cached.getPipelineLayout(device()));
   EXPECT_EQ(readFile(m_path), bytes); // a build from the cache writes nothing
