@@ -190,6 +190,30 @@ TEST_F(VulkanPasses, PassesStayOpenAcrossClearsAndResumeAfterABarrier)
   EXPECT_EQ(pixels[15], rgba(0, 0, 255, 255));
 }
 
+TEST_F(VulkanPasses, TransferWorkOnAnAttachmentEndsThePassOtherTexturesSuspendIt)
+{
+  const TextureHandle color = texture(colorTexture(4, 4));
+  const TextureHandle unrelated = texture(colorTexture(4, 4));
+  const RenderTargetHandle rt = target({entry(color, COLOR_ATTACHMENT0)});
+  const ClearTargetProperties whole = clearOf(COLOR_BUFFER, Vec4f(0, 1, 0, 1), 1, Vec4i32(0, 0, 4, 4));
+
+  m_renderer->begin();
+  clear(rt, whole);
+  run<CommandReadbackTexture>(unrelated);
+  EXPECT_EQ(m_renderer->getRenderingState(), RenderingState::INTERRUPTED);
+  clear(rt, whole);
+  EXPECT_EQ(m_renderer->getRenderingState(), RenderingState::RENDERING);
+  // The attachment itself goes to a transfer layout: the pass ends, the next clear opens a new
+  // one that takes it back to its attachment layout.
+  run<CommandReadbackTexture>(color);
+  EXPECT_EQ(m_renderer->getRenderingState(), RenderingState::FINISHED);
+  clear(rt, clearOf(COLOR_BUFFER, Vec4f(1, 0, 1, 1), 1, Vec4i32(0, 0, 4, 4)));
+  EXPECT_EQ(m_renderer->getRenderingState(), RenderingState::RENDERING);
+  endFrame();
+
+  EXPECT_EQ(readBack<uint32_t>(color, 16)[5], rgba(255, 0, 255, 255));
+}
+
 TEST_F(VulkanPasses, BlitScalesBetweenTargets)
 {
   const TextureHandle small = texture(colorTexture(2, 2));
