@@ -422,6 +422,49 @@ TEST_F(VulkanRenderer, ProgramOfAMissingShaderObjectIsStoredWithItsText)
   EXPECT_TRUE(m_renderer->getShaderProgramError(asked).empty());
 }
 
+TEST_F(VulkanRenderer, EveryDestroyCommandIgnoresHandlesNotInUse)
+{
+  // For each kind: the invalid handle, an index never handed out, and (after a first destroy
+  // released it) the same index again; each is logged and frees nothing.
+  const auto check = [&](auto destroy, auto allocate, const std::string& what) {
+    using Command = decltype(destroy);
+    const auto handle = allocate();
+    const std::string line = "[Renderer] Trying to destroy an invalid " + what + ".";
+    m_capture.clear();
+    for (const auto& tried : {decltype(handle)(), decltype(handle)(900), handle, handle})
+    {
+      Command command;
+      command.init(tried);
+      m_renderer->execute(command);
+    }
+    size_t logged = 0;
+    for (const auto& captured : m_capture.lines())
+      logged += captured.text == line ? 1 : 0;
+    EXPECT_EQ(logged, 3u) << what << ": the invalid, the foreign and the released handle";
+    // The index was released exactly once: it is handed out next, then a new one.
+    EXPECT_EQ(allocate().index, handle.index) << what;
+    EXPECT_EQ(allocate().index, handle.index + 1) << what;
+  };
+  Renderer& r = *m_renderer;
+  check(CommandDestroyBuffer(), [&] { return r.allocateBufferHandle(); }, "buffer");
+  check(CommandDestroyVertexBuffer(), [&] { return r.allocateVertexBufferHandle(); }, "vertex buffer");
+  check(CommandDestroyIndexBuffer(), [&] { return r.allocateIndexBufferHandle(); }, "index buffer");
+  check(CommandDestroyShaderBuffer(), [&] { return r.allocateShaderBufferHandle(); }, "shader buffer");
+  check(CommandDestroyTexture(), [&] { return r.allocateTextureHandle(); }, "texture");
+  check(CommandDestroyTextureImage(), [&] { return r.allocateTextureImageHandle(); }, "texture image");
+  check(CommandDestroySampler(), [&] { return r.allocateSamplerHandle(); }, "sampler");
+  check(CommandDestroyRenderTarget(), [&] { return r.allocateRenderTargetHandle(); }, "render target");
+  check(CommandDestroyShaderObject(), [&] { return r.allocateShaderObjectHandle(); }, "shader object");
+  check(CommandDestroyShaderProgram(), [&] { return r.allocateShaderProgramHandle(); }, "shader program");
+  check(CommandDestroyShaderParameter(), [&] { return r.allocateShaderParameterHandle(); }, "shader parameter");
+  check(CommandDestroyViewport(), [&] { return r.allocateViewportHandle(); }, "viewport");
+  check(CommandDestroyDraw(), [&] { return r.allocateDrawHandle(); }, "draw");
+  check(CommandDestroyDrawProperties(), [&] { return r.allocateDrawPropertiesHandle(); }, "draw properties");
+  check(CommandDestroyCompute(), [&] { return r.allocateComputeHandle(); }, "compute");
+  check(CommandDestroyRayTracing(), [&] { return r.allocateRayTracingHandle(); }, "ray tracing");
+  check(CommandDestroyQuery(), [&] { return r.allocateQueryHandle(); }, "query");
+}
+
 TEST_F(VulkanRenderer, ShutdownWithEmptyTablesAndTwiceIsHarmless)
 {
   m_renderer->shutdown();
