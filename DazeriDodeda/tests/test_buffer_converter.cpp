@@ -154,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
     Case{"DefaultsOfPlainIntegers", SbDataType::UNSIGNED_SHORT, 1, {7}, TEX_FORMAT_RGBA16I, {7, -32768, 0, 32767},
          SbVec4d(0, 0, 0.5, 1)},
     Case{"DefaultsSaturateOutsideZeroToOne", SbDataType::UNSIGNED_BYTE, 1, {7}, TEX_FORMAT_RGBA8, {7, 0, 255, 255},
-         SbVec4d(0, -2, 5, 1)}),
+         SbVec4d(0, -2, 5, 1)},
+    Case{"NaNDefaultIsZeroLikeANaNSample", SbDataType::SIGNED_INT32, 1, {5}, TEX_FORMAT_RGBA32I,
+         {5, -2147483648.0, 0, 2147483647.0}, SbVec4d(0, 0, NaN, 1)}),
   [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(BufferConverter, UnsupportedPairsWriteNothing)

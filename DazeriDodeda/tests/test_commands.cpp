@@ -1,3 +1,4 @@
+#include "ContextTestSupport.h"
 #include "RecordingRenderer.h"
 
 #include "command/CommandBuffer.h"
@@ -9,6 +10,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -520,4 +522,147 @@ TEST(TextureCommands, CopyBlockTakesAnInnerBox)
   CommandUpdateTextureBatchData::copyBlock(dest, source.data(), SbBox3i32(1, 1, 0, 2, 2, 1), SbVec2i32(4, 3), 1);
   const unsigned char expected[8] = {5, 6, 9, 10, 17, 18, 21, 22};
   EXPECT_EQ(std::memcmp(dest, expected, 8), 0);
+}
+
+TEST(TextureCommands, CreateKeepsEntriesPastTheSuppliedLevels)
+{
+  // 13 cube-map entries: two whole levels are copied, the extra entry stays (null) for the
+  // renderer to report; compressed images without sizes keep their entry the same way.
+  std::vector<std::vector<unsigned char>> blocks;
+  TextureProperties cube;
+  cube.texType = TEXTURE_CUBE_MAP;
+  cube.width = cube.height = 4;
+  for (int i = 0; i < 13; ++i)
+    blocks.push_back(bytes(i < 6 ? 64 : 16));
+  for (auto& block : blocks)
+    cube.imgData.push_back(block.data());
+  CommandCreateTexture cubeCommand;
+  cubeCommand.init(TextureHandle(1), cube);
+  ASSERT_EQ(cubeCommand.properties.imgData.size(), 13u);
+  for (size_t i = 0; i < 12; ++i)
+  {
+    ASSERT_NE(cubeCommand.properties.imgData[i], nullptr) << i;
+    EXPECT_NE(cubeCommand.properties.imgData[i], cube.imgData[i]) << "a private copy";
+  }
+  EXPECT_EQ(cubeCommand.properties.imgData[12], nullptr);
+
+  TextureProperties compressed;
+  compressed.compressedImage = true;
+  compressed.imgData = {blocks[0].data()};
+  CommandCreateTexture compressedCommand;
+  compressedCommand.init(TextureHandle(2), compressed);
+  ASSERT_EQ(compressedCommand.properties.imgData.size(), 1u);
+  EXPECT_EQ(compressedCommand.properties.imgData[0], nullptr);
+}
+
+TEST(TextureCommands, BatchPitchesThatDoNotFitThirtyTwoBitsAreRefused)
+{
+  // RGBA8 texels: a row length of 2^29 makes a 2^31-byte pitch (read far out of bounds once
+  // narrowed), 2^30 + 1 makes 2^32 + 4 (narrowed to 4: wrong texels, silently).
+  auto source = bytes(64);
+  for (uint32_t rowLength : {1u << 29, (1u << 30) + 1u})
+  {
+    dazeridodeda::test::LogCapture capture;
+    TextureDataProperties sub;
+    sub.width = 1;
+    sub.height = 2;
+    sub.depth = 1;
+    sub.rowLength = rowLength;
+    sub.imgData = source.data();
+    TextureUpdateBatchDataProperties batch;
+    batch.subImages.push_back(sub);
+    CommandUpdateTextureBatchData command;
+    command.init(TextureHandle(1), batch);
+    EXPECT_EQ(command.properties.subImages[0].imgData, nullptr) << rowLength;
+    EXPECT_NE(capture.text().find("source row pitch beyond 2^31 - 1 bytes"), std::string::npos) << capture.text();
+
+    RecordingRenderer renderer;
+    renderer.updateTextureBatchData(TextureHandle(1), batch);
+    EXPECT_EQ(capture.lines().size(), 2u) << "refused again before anything is recorded";
+  }
+}
+
+TEST(TextureCommands, TexturesWithValuesOutsideTheTranslatedRangesAreNotRecorded)
+{
+  struct Case
+  {
+    const char* fault;
+    void (*spoil)(TextureProperties&);
+  };
+  const Case cases[] = {
+    {"unknown texture format", [](TextureProperties& p) { p.texFormat = TEX_FORMAT_NONE; }},
+    {"unknown texture format", [](TextureProperties& p) { p.texFormat = static_cast<TextureFormat>(TEXTURE_FORMAT_COUNT); }},
+    {"unknown data type", [](TextureProperties& p) { p.imgDataType = SbDataType::UNKNOWN; }},
+    {"unknown data type", [](TextureProperties& p) { p.imgDataType = static_cast<SbDataType::DataType>(3); }},
+    {"unknown texture type", [](TextureProperties& p) { p.texType = static_cast<TextureType>(10); }},
+    {"unknown image format", [](TextureProperties& p) { p.imgFormat = static_cast<SbEnums::ImageDataFormat>(19); }},
+    {"unknown swizzle", [](TextureProperties& p) { p.swizzleMask[2] = static_cast<TextureSwizzle>(6); }},
+    {"extent beyond 2^31 - 1", [](TextureProperties& p) { p.width = 0x80000000u; }},
+    {"extent beyond 2^31 - 1", [](TextureProperties& p) {
+       p.texType = TEXTURE_CUBE_MAP_ARRAY;
+       p.depth = 0x20000000u;
+     }},
+    {"image size beyond 64 bits", [](TextureProperties& p) {
+       p.texType = TEXTURE_3D;
+       p.imgDataType = SbDataType::DOUBLE;
+       p.width = p.height = p.depth = 0x7fffffffu;
+     }},
+  };
+  for (const Case& c : cases)
+  {
+    dazeridodeda::test::LogCapture capture;
+    TextureProperties properties;
+    c.spoil(properties);
+    RecordingRenderer renderer;
+    EXPECT_FALSE(renderer.createTexture(properties).isValid()) << c.fault;
+    renderer.updateTexture(TextureHandle(1), properties);
+    const std::vector<std::string> lines = capture.lines();
+    ASSERT_EQ(lines.size(), 2u) << c.fault;
+    EXPECT_NE(lines[0].find(c.fault), std::string::npos) << lines[0];
+  }
+  RecordingRenderer renderer;
+  EXPECT_TRUE(renderer.createTexture(TextureProperties()).isValid());
+}
+
+TEST(CommandStorage, CommandsReleasedOnAnotherThreadKeepEveryLiveCommandIntact)
+{
+  // Frames are recorded here and released on a second thread, as the render thread does, while
+  // recording goes on: a block is reused only once its command is gone.
+  dazeridodeda::test::runWithTimeout([] {
+    constexpr int Rounds = 200;
+    constexpr int PerRound = 3000;
+    std::vector<std::unique_ptr<CommandBuffer>> frames(Rounds);
+    std::thread releaser;
+    for (int round = 0; round < Rounds; ++round)
+    {
+      auto frame = std::make_unique<CommandBuffer>();
+      for (int i = 0; i < PerRound; ++i)
+      {
+        ShaderParameter4f value;
+        value.name = "parameter with a name longer than the short-string buffer";
+        value.value = SbVec4f(float(round), float(i), 0, 1);
+        frame->record<CommandUpdateShaderParameter4f>(ShaderParameterHandle(uint32_t(i)), value);
+        frame->record<CommandRender>(DrawHandle(uint32_t(round)));
+      }
+      int i = 0;
+      for (const auto& command : frame->getCommandList())
+      {
+        if (auto* update = dynamic_cast<CommandUpdateShaderParameter4f*>(command.get()))
+        {
+          ASSERT_EQ(update->properties.value, SbVec4f(float(round), float(i), 0, 1));
+          ASSERT_EQ(update->handle.index, uint32_t(i));
+          ++i;
+        }
+        else
+        {
+          ASSERT_EQ(static_cast<CommandRender*>(command.get())->drawHandle.index, uint32_t(round));
+        }
+      }
+      if (releaser.joinable())
+        releaser.join();
+      std::unique_ptr<CommandBuffer> done = std::move(frame);
+      releaser = std::thread([released = std::move(done)]() mutable { released.reset(); });
+    }
+    releaser.join();
+  });
 }

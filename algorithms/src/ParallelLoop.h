@@ -18,22 +18,8 @@ inline int threadCountFor(uint64_t iterations)
   return static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(omp_get_max_threads()), wanted));
 }
 
-// Calls body(i) for i in [0, count). Iterations must be independent: each chunk is also
-// vectorised.
-template <typename Body> void parallelFor(uint64_t count, const Body& body)
-{
-  const int64_t n = static_cast<int64_t>(count);
-  // Each thread works on its own copy of the body, so the pointers it holds are known not to
-  // change under the loop's stores.
-  Body local = body;
-#pragma omp parallel for simd num_threads(threadCountFor(count)) schedule(simd : static, 2048) firstprivate(local)
-  for (int64_t i = 0; i < n; ++i)
-    local(static_cast<uint64_t>(i));
-}
-
-// The same partition as parallelFor, handed out as whole chunks: body(begin, end) for each
-// chunk of 2048 iterations, chunk k on thread k modulo the thread count. For kernels that
-// vectorise by hand.
+// Calls body(begin, end) for each chunk of 2048 iterations of [0, count), chunk k on thread k
+// modulo the thread count. For kernels that vectorise by hand.
 template <typename Body> void parallelForChunks(uint64_t count, const Body& body)
 {
   constexpr int64_t kChunk = 2048;
@@ -41,6 +27,23 @@ template <typename Body> void parallelForChunks(uint64_t count, const Body& body
 #pragma omp parallel for num_threads(threadCountFor(count)) schedule(static, 1)
   for (int64_t k = 0; k < chunks; ++k)
     body(static_cast<uint64_t>(k * kChunk), std::min<uint64_t>(count, static_cast<uint64_t>((k + 1) * kChunk)));
+}
+
+// Calls body(i) for i in [0, count) with the same partition. Iterations must be independent:
+// each chunk is also vectorised. (The combined "parallel for simd" with a simd chunk schedule
+// repeats iterations when built with clang 14, hence the explicit chunks.)
+template <typename Body> void parallelFor(uint64_t count, const Body& body)
+{
+  parallelForChunks(count, [&body](uint64_t begin, uint64_t end) {
+    // Each chunk works on its own copy of the body, so the pointers it holds are known not to
+    // change under the loop's stores.
+    const Body local = body;
+    const int64_t first = static_cast<int64_t>(begin);
+    const int64_t last = static_cast<int64_t>(end);
+#pragma omp simd
+    for (int64_t i = first; i < last; ++i)
+      local(static_cast<uint64_t>(i));
+  });
 }
 
 } // namespace qln::algorithms

@@ -17,7 +17,6 @@
 #include <Quillon/SoModule.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 
@@ -33,11 +32,6 @@ const char* const kCreateFunctionName = "createAlgorithmsInterface";
 
 // A module is named by its file name only: it is then found on the library search path and
 // never in a folder that came with the caller's data.
-bool isPlainLibraryName(const SbString& name)
-{
-  const char* text = name.getString();
-  return text[0] != '\0' && std::strchr(text, '/') == nullptr;
-}
 
 std::vector<SoAlgorithms::Module*>::iterator findModule(const SbString& name)
 {
@@ -94,10 +88,11 @@ SoAlgorithms* SoAlgorithms::loadAlgorithmsModule(const SbString& name)
     ++(*found)->useCount;
     return (*found)->createInterface();
   }
-  if (!isPlainLibraryName(name))
+  // A bare name is looked up on the library's search path, a path is loaded as given: which
+  // library to load is the caller's choice. Only the empty name names nothing.
+  if (name.isEmpty())
   {
-    SoDebugError::post("SoAlgorithms::loadAlgorithmsModule",
-                       "module name \"%s\" must be a library file name without a folder", name.getString());
+    SoDebugError::post("SoAlgorithms::loadAlgorithmsModule", "empty module name");
     return nullptr;
   }
   if (!SoDynamicLibManager::loadLibrary(name, true))

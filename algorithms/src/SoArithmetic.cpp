@@ -184,12 +184,24 @@ void scanBox(const T* data, uint64_t count, const ArrayBox& b, bool skipUndefine
 {
   T lo = startMin<T>();
   T hi = startMax<T>();
+  // Row starts grow with y and z, so the scan stops at the first one past the data; one that
+  // does not fit 64 bits is past it too.
+  const auto rowStartOf = [&](int64_t y, int64_t z, uint64_t& start) {
+    uint64_t rows;
+    return !__builtin_mul_overflow(static_cast<uint64_t>(b.d1), static_cast<uint64_t>(z), &rows) &&
+           !__builtin_add_overflow(rows, static_cast<uint64_t>(y), &rows) &&
+           !__builtin_mul_overflow(rows, static_cast<uint64_t>(b.d0), &start) && start < count;
+  };
   for (int64_t z = b.z0; z < b.z1; ++z)
     for (int64_t y = b.y0; y < b.y1; ++y)
     {
-      const uint64_t rowStart = static_cast<uint64_t>(b.d0 * (y + b.d1 * z));
-      if (rowStart >= count)
-        continue;
+      uint64_t rowStart;
+      if (!rowStartOf(y, z, rowStart))
+      {
+        if (y == b.y0)
+          z = b.z1;
+        break;
+      }
       const int64_t xEnd = std::min<int64_t>(b.x1, static_cast<int64_t>(count - rowStart));
       const T* row = data + rowStart;
       for (int64_t x = b.x0; x < xEnd; ++x)

@@ -6,6 +6,7 @@
 #include "BufferAccess.h"
 #include "DataTypes.h"
 #include "ParallelLoop.h"
+#include "VectorKernels.h"
 
 #include <Quillon/SoCpuDevice.h>
 #include <Quillon/SoDebugError.h>
@@ -75,6 +76,13 @@ bool bothAligned(const void* a, const void* b)
     alignment = 16;
   const uint64_t bits = reinterpret_cast<uintptr_t>(a) | reinterpret_cast<uintptr_t>(b);
   return (bits & (alignment - 1)) == 0;
+}
+
+// The eight-lane kernels stand in for the SSE4.1 ones when the processor has AVX2.
+bool hasAVX2()
+{
+  static const bool avx2 = SoCpuDevice::findFirstAvailableDevice()->hasAVX2();
+  return avx2;
 }
 
 template <typename Out> constexpr double indexMax()
@@ -637,6 +645,11 @@ void SoConversion::mapDataRangeToIndex(SoBufferObject* sourceBufferObject, SbDat
       using Out = typename decltype(outTag)::type;
       if constexpr (!std::is_same_v<In, double>)
       {
+        if (vectorised && hasAVX2())
+        {
+          avx2::mapDataRangeToIndex<In, Out>(in, out, n, dataRangeMin, dataRangeMax, dataRangeMap, undefinedValue);
+          return;
+        }
         if (vectorised)
         {
           cpuMapDataRangeToIndexTemplSSE<In, Out>(in, out, n, dataRangeMin, dataRangeMax, dataRangeMap,

@@ -3,6 +3,9 @@
 #include <Quillon/algorithms/SoConvolution.h>
 
 #include "BufferAccess.h"
+#include "VectorKernels.h"
+
+#include <Quillon/SoCpuDevice.h>
 
 #include <algorithm>
 #include <vector>
@@ -11,44 +14,37 @@ using namespace qln::algorithms;
 
 namespace {
 
-// One row of the row pass. Each output sums its products in increasing input position; the
-// loops run tap by tap over the whole row so that they vectorise, which keeps that order.
-void convolveRow(const float* in, float* out, const float* kernel, int radius, int64_t width)
+typedef float Float4 __attribute__((vector_size(16)));
+
+} // namespace
+
+#include "ConvolutionKernels.h"
+
+namespace {
+
+// AVX2 when the processor has it, else the x86-64 baseline (SSE2, four lanes); same results.
+bool useAVX2()
 {
-  std::fill(out, out + width, 0.0f);
-  for (int64_t j = -radius; j <= radius; ++j)
-  {
-    const float k = kernel[radius - j];
-    const int64_t first = std::max<int64_t>(0, -j);
-    const int64_t last = std::min<int64_t>(width, width - j);
-#pragma omp simd
-    for (int64_t x = first; x < last; ++x)
-    {
-      const float product = in[x + j] * k;
-      out[x] += product;
-    }
-  }
+  static const bool avx2 = SoCpuDevice::findFirstAvailableDevice()->hasAVX2();
+  return avx2;
 }
 
-// One row y of the column pass; 'row(t)' gives input row t. Terms are summed in increasing t.
-template <typename RowOf>
-void convolveColumnsAt(int64_t y, RowOf&& row, float* out, const float* kernel, int radius, int64_t width,
+void convolveRow(const float* in, float* out, const float* kernel, int radius, int64_t width)
+{
+  if (useAVX2())
+    avx2::convolveRow(in, out, kernel, radius, width);
+  else
+    convolveRowWith<Float4>(in, out, kernel, radius, width);
+}
+
+// Row y of the column pass; 'rows[t]' is input row t.
+void convolveColumnsAt(int64_t y, const float* const* rows, float* out, const float* kernel, int radius, int64_t width,
                        int64_t height)
 {
-  std::fill(out, out + width, 0.0f);
-  const int64_t first = std::max<int64_t>(y - radius, 0);
-  const int64_t last = std::min<int64_t>(y + radius, height - 1);
-  for (int64_t t = first; t <= last; ++t)
-  {
-    const float k = kernel[radius + y - t];
-    const float* in = row(t);
-#pragma omp simd
-    for (int64_t x = 0; x < width; ++x)
-    {
-      const float product = in[x] * k;
-      out[x] += product;
-    }
-  }
+  if (useAVX2())
+    avx2::convolveColumns(y, rows, out, kernel, radius, width, height);
+  else
+    convolveColumnsWith<Float4>(y, [rows](int64_t t) { return rows[t]; }, out, kernel, radius, width, height);
 }
 
 void rowPass(const float* source, float* dest, const float* kernel, int radius, int width, int height)
@@ -60,12 +56,15 @@ void rowPass(const float* source, float* dest, const float* kernel, int radius, 
 void columnPass(const float* source, float* dest, const float* kernel, int radius, int width, int height)
 {
   const int64_t w = width;
+  std::vector<const float*> rows(static_cast<size_t>(height));
+  for (int64_t t = 0; t < height; ++t)
+    rows[static_cast<size_t>(t)] = source + t * w;
   for (int64_t y = 0; y < height; ++y)
   {
     if (radius < 0)
       std::fill(dest + y * w, dest + (y + 1) * w, 0.0f);
     else
-      convolveColumnsAt(y, [&](int64_t t) { return source + t * w; }, dest + y * w, kernel, radius, w, height);
+      convolveColumnsAt(y, rows.data(), dest + y * w, kernel, radius, w, height);
   }
 }
 
@@ -84,12 +83,15 @@ void separablePass(const float* source, float* dest, const float* kernel, int ra
   const int64_t ringRows = std::min<int64_t>(2 * int64_t(radius) + 1, h);
   std::vector<float> ring(static_cast<size_t>(ringRows * w));
   auto ringRow = [&](int64_t t) { return ring.data() + (t % ringRows) * w; };
+  std::vector<const float*> rows(static_cast<size_t>(h));
+  for (int64_t t = 0; t < h; ++t)
+    rows[static_cast<size_t>(t)] = ringRow(t);
   int64_t filtered = 0; // rows [0, filtered) of the row pass are in the ring
   for (int64_t y = 0; y < h; ++y)
   {
     for (const int64_t last = std::min<int64_t>(y + radius, h - 1); filtered <= last; ++filtered)
       convolveRow(source + filtered * w, ringRow(filtered), kernel, radius, w);
-    convolveColumnsAt(y, ringRow, dest + y * w, kernel, radius, w, h);
+    convolveColumnsAt(y, rows.data(), dest + y * w, kernel, radius, w, h);
   }
 }
 

@@ -202,6 +202,17 @@ TEST(SoArithmeticMinMax, BoxesAreExclusiveAndClamped)
   EXPECT_EQ(max, 31.0);
   arithmetic.computeMinMax(&data, SbDataType::SIGNED_INT32, SbVec3i32(4, 4, 8), SbBox3i32(0, 0, 0, 4, 4, 8), min, max);
   EXPECT_EQ(max, 31.0);
+  // Row offsets beyond 64 bits (2^30 x 2^30 x 16 wraps to 0) lie beyond the data: nothing is read.
+  arithmetic.computeMinMax(&data, SbDataType::SIGNED_INT32, SbVec3i32(1 << 30, 1 << 30, 17),
+                           SbBox3i32(0, 0, 16, 4, 1, 17), min, max);
+  EXPECT_EQ(min, 2147483647.0);
+  EXPECT_EQ(max, -2147483648.0);
+  // The largest array and box end without visiting every row past the data.
+  const int32_t big = std::numeric_limits<int32_t>::max();
+  arithmetic.computeMinMax(&data, SbDataType::SIGNED_INT32, SbVec3i32(big, big, big), SbBox3i32(0, 0, 0, big, big, big),
+                           min, max);
+  EXPECT_EQ(min, 0.0);
+  EXPECT_EQ(max, 31.0);
   // An unsupported code leaves the results as they were.
   min = -42;
   max = 42;

@@ -177,3 +177,24 @@ TEST(CelluraMxTripletIterator, growingTheBoxStopsAtZeroAndAtTheLimit)
   EXPECT_TRUE(grown[0] && grown[1]);
   EXPECT_EQ(it.getMaxRange(), MxTriplet(4, 5, 6));
 }
+
+TEST(CelluraMxTripletIterator, advancingOverAnEmptyInnerRangeReachesTheEnd)
+{
+  // (first, second) loop ranges, one of them empty; every layout's loop class is tried.
+  const MxTriplet maxima[] = {MxTriplet(0, 3, 4), MxTriplet(2, 0, 4), MxTriplet(2, 3, 0)};
+  for (int l = 0; l < 6; ++l)
+  {
+    for (const MxTriplet& max : maxima)
+    {
+      std::unique_ptr<MxTripletIterator> it =
+        MxTripletIterator::create(static_cast<MiMeshIjk::StorageLayout>(l), MxTriplet(0, 0, 0), max);
+      if (it->getFirstLoopSize() * it->getSecondLoopSize() != 0)
+        continue;
+      it->begin();
+      *it += 0;
+      EXPECT_EQ(*it, MxTriplet(0, 0, 0));
+      *it += 7;
+      EXPECT_TRUE(it->isAtEnd()) << text(*it);
+    }
+  }
+}

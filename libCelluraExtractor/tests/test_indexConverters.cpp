@@ -75,3 +75,29 @@ TEST(CelluraIndexConverters, layoutBeyondTheKnownValuesNumbersLikeTheUnknownLayo
     ASSERT_EQ(toFlat.getI(toIjk.getIjk(id)), id);
   }
 }
+
+TEST(CelluraIndexConverters, emptyExtentsSplitWithoutDividingByAZeroStride)
+{
+  struct Case
+  {
+    MxTriplet counts;
+    MiMeshIjk::StorageLayout layout;
+  };
+  // Placeholders and adaptors over nI = 0 are built on purpose and may still be asked.
+  const Case cases[] = {{MxTriplet(0, 3, 1), MiMeshIjk::LAYOUT_KJI}, {MxTriplet(3, 0, 2), MiMeshIjk::LAYOUT_KJI},
+                        {MxTriplet(2, 3, 0), MiMeshIjk::LAYOUT_IJK}, {MxTriplet(0, 0, 0), MiMeshIjk::LAYOUT_JIK}};
+  for (const Case& c : cases)
+  {
+    const MxIToIjk toIjk(c.counts, c.layout);
+    for (size_t id : {0ul, 1ul, 5ul})
+    {
+      const MxTriplet ijk = toIjk.getIjk(id);
+      // Empty dimensions read 0; the id lands in the faster ones.
+      EXPECT_EQ(size_t(ijk.getI()) + ijk.getJ() + ijk.getK() <= id, true);
+    }
+  }
+  const MxTriplet placeholder = MxIToIjk(0, 3, true).getIjk(5);
+  EXPECT_EQ(placeholder.getI(), 5u);
+  EXPECT_EQ(placeholder.getK(), 0u);
+  EXPECT_EQ(MxIToIjk().getIjk(0), MxTriplet(0, 0, 0));
+}

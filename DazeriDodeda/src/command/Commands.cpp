@@ -1,6 +1,7 @@
 #include "command/Commands.h"
 
 #include "command/DataBlock.h"
+#include "command/TextureValidation.h"
 #include "renderer/RendererBase.h"
 
 #include <algorithm>
@@ -136,6 +137,10 @@ void CommandCreateTexture::init(TextureHandle h, const TextureProperties& texPro
 {
   handle = h;
   copyTexture(properties, texProperties, texProperties.getNumLevels());
+  // Entries past the supplied levels (a partial cube-map level, compressed images without sizes)
+  // stay as null entries: the renderer then sees the list as the caller gave it and reports it.
+  if (properties.imgData.size() < texProperties.imgData.size())
+    properties.imgData.resize(texProperties.imgData.size(), nullptr);
 }
 
 void CommandUpdateTexture::init(TextureHandle h, const TextureProperties& texProperties)
@@ -168,7 +173,8 @@ void CommandUpdateTextureBatchData::init(TextureHandle h, const TextureUpdateBat
     const void* source = subImage.imgData;
     subImage.imgData = nullptr;
     subImage.deleteData = false;
-    if (!source)
+    // A sub-image whose sizes or pitches do not fit is dropped (logged), never read.
+    if (!source || !isRecordableSubImage(subImage))
       continue;
 
     if (subImage.compressedSize > 0)

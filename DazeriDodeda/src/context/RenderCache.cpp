@@ -2,6 +2,7 @@
 
 #include "command/CommandBuffer.h"
 #include "command/Commands.h"
+#include "command/TextureValidation.h"
 
 #include <Quillon/SoPreferences.h>
 
@@ -94,12 +95,14 @@ void RenderCache::updateRenderTarget(const RenderTargetHandle& handle, const Ren
 
 void RenderCache::updateTexture(const TextureHandle& handle, const TextureProperties& properties)
 {
-  current().record<CommandUpdateTexture>(handle, properties);
+  if (isRecordableTexture(properties))
+    current().record<CommandUpdateTexture>(handle, properties);
 }
 
 void RenderCache::updateTextureBatchData(const TextureHandle& handle, const TextureUpdateBatchDataProperties& properties)
 {
-  current().record<CommandUpdateTextureBatchData>(handle, properties);
+  if (isRecordableBatch(properties))
+    current().record<CommandUpdateTextureBatchData>(handle, properties);
 }
 
 void RenderCache::generateMipmap(TextureHandle& handle)

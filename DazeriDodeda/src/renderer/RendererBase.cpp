@@ -1,5 +1,6 @@
 #include "renderer/RendererBase.h"
 
+#include "command/TextureValidation.h"
 #include "utils/Logger.h"
 
 #include <DazeriDodeda/PresentFrame.h>
@@ -18,6 +19,16 @@ namespace
 {
 
 constexpr uint32_t minGlobalIndices = 0x100000;
+
+// Records that are checked before a create or update is recorded; the others always are.
+template <typename Properties> bool recordable(const Properties&)
+{
+  return true;
+}
+bool recordable(const TextureProperties& properties)
+{
+  return isRecordableTexture(properties);
+}
 
 } // namespace
 
@@ -259,13 +270,16 @@ void RendererBase::copyBuffer(const BufferHandle& srcHandle, const BufferHandle&
 #define DAZERIDODEDA_DEFINE_RESOURCE_KIND(Kind, createPlace)                                               \
   Kind##Handle RendererBase::create##Kind(const Kind##Properties& properties)                              \
   {                                                                                                        \
+    if (!recordable(properties))                                                                           \
+      return Kind##Handle();                                                                               \
     const Kind##Handle handle = allocate##Kind##Handle();                                                  \
     createPlace<CommandCreate##Kind>(handle, properties);                                                  \
     return handle;                                                                                         \
   }                                                                                                        \
   void RendererBase::update##Kind(const Kind##Handle& handle, const Kind##Properties& properties)           \
   {                                                                                                        \
-    recordPreCommand<CommandUpdate##Kind>(handle, properties);                                             \
+    if (recordable(properties))                                                                            \
+      recordPreCommand<CommandUpdate##Kind>(handle, properties);                                           \
   }                                                                                                        \
   void RendererBase::destroy##Kind(const Kind##Handle& handle)                                             \
   {                                                                                                        \
@@ -289,7 +303,8 @@ void RendererBase::resizeTexture(const TextureHandle& handle, uint32_t width, ui
 void RendererBase::updateTextureBatchData(const TextureHandle& handle,
                                           const TextureUpdateBatchDataProperties& properties)
 {
-  recordPreCommand<CommandUpdateTextureBatchData>(handle, properties);
+  if (isRecordableBatch(properties))
+    recordPreCommand<CommandUpdateTextureBatchData>(handle, properties);
 }
 
 ShaderObjectHandle RendererBase::createShaderObject(const ShaderObjectProperties& properties)

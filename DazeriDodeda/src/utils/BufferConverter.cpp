@@ -189,6 +189,9 @@ template <typename D> D convertDefaultValue(double d)
   {
     constexpr double lo = static_cast<double>(std::numeric_limits<D>::min());
     constexpr double hi = static_cast<double>(std::numeric_limits<D>::max());
+    // NaN becomes 0, as a NaN sample does.
+    if (std::isnan(d))
+      return 0;
     // Defaults outside [0, 1] saturate instead of overflowing the type.
     return static_cast<D>(std::clamp((hi - lo) * d + lo, lo, hi));
   }

@@ -148,6 +148,39 @@ TEST_P(EngineContext, BufferRoundTripThroughMapWriteCopyAndRead)
   m_context->unmapBuffer(filled);
 }
 
+TEST_P(EngineContext, TextureDiagnosticsSurviveTheRecordedCopy)
+{
+  LogCapture capture;
+  std::vector<std::vector<unsigned char>> blocks;
+  TextureProperties cube;
+  cube.texType = TEXTURE_CUBE_MAP;
+  cube.width = cube.height = 4;
+  for (int i = 0; i < 13; ++i)
+    blocks.push_back(ramp(i < 6 ? 64 : 16));
+  for (auto& block : blocks)
+    cube.imgData.push_back(block.data());
+  EXPECT_TRUE(createTexture(cube).isValid());
+
+  TextureProperties compressed;
+  compressed.compressedImage = true;
+  compressed.imgData = {blocks[0].data()};
+  EXPECT_TRUE(createTexture(compressed).isValid());
+
+  // Values the OpenGL tables do not hold are refused when recorded.
+  TextureProperties noFormat;
+  noFormat.texFormat = TEX_FORMAT_NONE;
+  EXPECT_FALSE(createTexture(noFormat).isValid());
+  TextureProperties unknownType;
+  unknownType.imgDataType = SbDataType::UNKNOWN;
+  EXPECT_FALSE(createTexture(unknownType).isValid());
+  m_context->submit(true);
+
+  EXPECT_EQ(capture.count("[TextureGL] Texture cubemap needs 6 faces for each mipmap levels."), 1u) << capture.text();
+  EXPECT_EQ(capture.count("[TextureGL] Compressed texture must specify a size."), 1u) << capture.text();
+  EXPECT_EQ(capture.count("[RendererBase] Texture refused: unknown texture format."), 1u);
+  EXPECT_EQ(capture.count("[RendererBase] Texture refused: unknown data type."), 1u);
+}
+
 TEST_P(EngineContext, TexturesReadBackByteExactCubeFacesInOrder)
 {
   std::vector<unsigned char> texels2D = ramp(4 * 4 * 4);
@@ -459,6 +492,15 @@ TEST(RendererGL41Hooks, PreferencesReadAtConstruction)
   RendererGL41 defaults(false);
   EXPECT_TRUE(defaults.usesFence());
   EXPECT_EQ(defaults.getMaxShaderCompilerThreads(), 0u);
+  // A negative count is refused: the default, not about four billion threads.
+  for (const char* negative : {"-1", "-2147483648"})
+  {
+    ScopedPreferences preferences({{"QLN_DAZERIDODEDA_MAX_SHADER_COMPILER_THREADS", negative}});
+    LogCapture capture;
+    RendererGL41 renderer(false);
+    EXPECT_EQ(renderer.getMaxShaderCompilerThreads(), 0u) << negative;
+    EXPECT_NE(capture.text().find("QLN_DAZERIDODEDA_MAX_SHADER_COMPILER_THREADS"), std::string::npos);
+  }
 }
 
 TEST(RendererGL41Hooks, DebugOutputIsNamedAndLoggedAtDebugLevel)

@@ -1,12 +1,15 @@
 #include <datalace/SampleConverter.h>
 
 #include <datalace/Exception.h>
+#include <datalace/SinglePrecisionConversion.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <type_traits>
+#include <vector>
 
 namespace datalace
 {
@@ -135,6 +138,58 @@ struct Converter<TypeIn, TypeOut, IntInput, true>
     }
 };
 
+namespace
+{
+
+// The line's coefficients, as every conversion computes them.
+void lineOf(const Vector2d& rangeIn, const Vector2d& rangeOut, double& factor, double& offset)
+{
+    factor = (rangeOut[1] - rangeOut[0]) / (rangeIn[1] - rangeIn[0]);
+    offset = rangeOut[0] - factor * rangeIn[0];
+}
+
+// The single-precision kernel of the processor: AVX2 when present, else the baseline (SSE2).
+template <typename TypeIn, typename TypeOut>
+void convertSingle(const TypeIn* src, TypeOut* dst, size_t count, float factor, float offset)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(count);
+    constexpr std::ptrdiff_t CHUNK = 1 << 16;
+    const std::ptrdiff_t chunks = (n + CHUNK - 1) / CHUNK;
+#pragma omp parallel for schedule(static) if (count > PARALLEL_THRESHOLD)
+    for (std::ptrdiff_t c = 0; c < chunks; ++c)
+    {
+        const std::ptrdiff_t first = c * CHUNK;
+        const std::ptrdiff_t length = std::min(CHUNK, n - first);
+        if (avx2)
+            single::convertAVX2(src + first, dst + first, length, factor, offset);
+        else
+            convertSingleKernel(src + first, dst + first, length, factor, offset);
+    }
+}
+
+// Whether the single-precision kernel gives the double-precision results on every value of
+// TypeIn (at most 65,536 of them), with the coefficients it would use.
+template <typename TypeIn, typename TypeOut>
+bool singleMatchesDouble(double factor, double offset, float factorSingle, float offsetSingle)
+{
+    std::vector<TypeIn> every;
+    for (int64_t v = std::numeric_limits<TypeIn>::min(); v <= std::numeric_limits<TypeIn>::max(); ++v)
+        every.push_back(static_cast<TypeIn>(v));
+    std::vector<TypeOut> exact(every.size());
+    std::vector<TypeOut> single(every.size());
+    // In blocks below the parallel threshold: making a converter starts no thread team.
+    for (size_t first = 0; first < every.size(); first += PARALLEL_THRESHOLD)
+    {
+        const size_t count = std::min(PARALLEL_THRESHOLD, every.size() - first);
+        Converter<TypeIn, TypeOut>::convert(every.data() + first, exact.data() + first, count, factor, offset);
+        convertSingle(every.data() + first, single.data() + first, count, factorSingle, offsetSingle);
+    }
+    return std::memcmp(exact.data(), single.data(), every.size() * sizeof(TypeOut)) == 0;
+}
+
+} // namespace
+
 SampleConverter::~SampleConverter() = default;
 
 template <typename TypeIn, typename TypeOut>
@@ -144,6 +199,18 @@ SampleTypeConverter<TypeIn, TypeOut>::SampleTypeConverter(Vector2d dataRangeIn, 
 {
     if (m_dataRangeIn[0] == m_dataRangeIn[1])
         throw InvalidArgument("Input Image has a dynamic range of 0. Cannot map input data range");
+    if constexpr (single::eligible<TypeIn, TypeOut>)
+    {
+        double factor = 0.0;
+        double offset = 0.0;
+        lineOf(m_dataRangeIn, m_dataRangeOut, factor, offset);
+        if (m_dataRangeOut[0] != m_dataRangeOut[1] && std::isfinite(factor) && std::isfinite(offset))
+        {
+            m_factorSingle = static_cast<float>(factor);
+            m_offsetSingle = static_cast<float>(offset);
+            m_singlePrecision = singleMatchesDouble<TypeIn, TypeOut>(factor, offset, m_factorSingle, m_offsetSingle);
+        }
+    }
 }
 
 template <typename TypeIn, typename TypeOut>
@@ -157,11 +224,41 @@ void SampleTypeConverter<TypeIn, TypeOut>::convert(const uint8_t* buffIn, uint8_
     if (deltaRangeIn == 0.0 || deltaRangeOut == 0.0)
         throw Error("one or both of the ranges contain only one value, impossible to convert");
 
-    const double factor = deltaRangeOut / deltaRangeIn;
-    const double offset = m_dataRangeOut[0] - factor * m_dataRangeIn[0];
+    if constexpr (single::eligible<TypeIn, TypeOut>)
+    {
+        if (m_singlePrecision)
+        {
+            convertSingle(reinterpret_cast<const TypeIn*>(buffIn), reinterpret_cast<TypeOut*>(buffOut), nbElt,
+                          m_factorSingle, m_offsetSingle);
+            return;
+        }
+    }
+    double factor = 0.0;
+    double offset = 0.0;
+    lineOf(m_dataRangeIn, m_dataRangeOut, factor, offset);
     Converter<TypeIn, TypeOut>::convert(reinterpret_cast<const TypeIn*>(buffIn),
                                         reinterpret_cast<TypeOut*>(buffOut), nbElt, factor, offset);
 }
+
+// Every converter the factory makes, also for the library's own tests.
+#define DATALACE_SAMPLE_CONVERTERS(TypeIn)                                                                             \
+    template class SampleTypeConverter<TypeIn, uint8_t>;                                                               \
+    template class SampleTypeConverter<TypeIn, uint16_t>;                                                              \
+    template class SampleTypeConverter<TypeIn, uint32_t>;                                                              \
+    template class SampleTypeConverter<TypeIn, uint64_t>;                                                              \
+    template class SampleTypeConverter<TypeIn, float>;                                                                 \
+    template class SampleTypeConverter<TypeIn, double>;
+DATALACE_SAMPLE_CONVERTERS(uint8_t)
+DATALACE_SAMPLE_CONVERTERS(uint16_t)
+DATALACE_SAMPLE_CONVERTERS(uint32_t)
+DATALACE_SAMPLE_CONVERTERS(uint64_t)
+DATALACE_SAMPLE_CONVERTERS(int8_t)
+DATALACE_SAMPLE_CONVERTERS(int16_t)
+DATALACE_SAMPLE_CONVERTERS(int32_t)
+DATALACE_SAMPLE_CONVERTERS(int64_t)
+DATALACE_SAMPLE_CONVERTERS(float)
+DATALACE_SAMPLE_CONVERTERS(double)
+#undef DATALACE_SAMPLE_CONVERTERS
 
 namespace
 {

@@ -20,6 +20,37 @@ struct SoBufferObject::Impl
   size_t mappedSize = 0;
 };
 
+namespace
+{
+SoType g_bufferObjectType;
+} // namespace
+
+void SoBufferObject::initClass()
+{
+  if (!g_bufferObjectType.isBad())
+    return;
+  if (SoTypedObject::getClassTypeId().isBad())
+    SoTypedObject::initClass();
+  g_bufferObjectType = SoType::createType(SoTypedObject::getClassTypeId(), "BufferObject");
+}
+
+void SoBufferObject::exitClass()
+{
+  SoType::removeType("BufferObject");
+  g_bufferObjectType = SoType::badType();
+}
+
+SoType SoBufferObject::getClassTypeId()
+{
+  initClass();
+  return g_bufferObjectType;
+}
+
+SoType SoBufferObject::getTypeId() const
+{
+  return getClassTypeId();
+}
+
 SoBufferObject::SoBufferObject() : m_impl(new Impl) {}
 
 SoBufferObject::~SoBufferObject() = default;

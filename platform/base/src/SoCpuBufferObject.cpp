@@ -7,6 +7,35 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace
+{
+SoType g_cpuBufferObjectType;
+} // namespace
+
+void SoCpuBufferObject::initClass()
+{
+  if (g_cpuBufferObjectType.isBad())
+    g_cpuBufferObjectType = SoType::createType(SoBufferObject::getClassTypeId(), "CpuBufferObject",
+                                               [] { return static_cast<void*>(static_cast<SoBufferObject*>(new SoCpuBufferObject)); });
+}
+
+void SoCpuBufferObject::exitClass()
+{
+  SoType::removeType("CpuBufferObject");
+  g_cpuBufferObjectType = SoType::badType();
+}
+
+SoType SoCpuBufferObject::getClassTypeId()
+{
+  initClass();
+  return g_cpuBufferObjectType;
+}
+
+SoType SoCpuBufferObject::getTypeId() const
+{
+  return getClassTypeId();
+}
+
 SoCpuBufferObject::SoCpuBufferObject() = default;
 
 SoCpuBufferObject::SoCpuBufferObject(void* buffer, size_t size)

@@ -50,6 +50,11 @@ int detectSSELevel()
     level = SoCpuDevice::SSE_4_1;
   if (level == SoCpuDevice::SSE_4_1 && __builtin_cpu_supports("sse4.2"))
     level = SoCpuDevice::SSE_4_2;
+  // The compiler's run-time check reports AVX only when the system saves the YMM registers.
+  if (level == SoCpuDevice::SSE_4_2 && __builtin_cpu_supports("avx"))
+    level = SoCpuDevice::AVX;
+  if (level == SoCpuDevice::AVX && __builtin_cpu_supports("avx2"))
+    level = SoCpuDevice::AVX_2;
   return level;
 #else
   return SoCpuDevice::SSE_NONE;

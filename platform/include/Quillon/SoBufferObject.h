@@ -12,6 +12,7 @@
 // mapping: it must outlive it.
 
 #include <Quillon/SoRefCounter.h>
+#include <Quillon/SoTypedObject.h>
 
 #include <memory>
 
@@ -22,9 +23,15 @@ class SoDeviceContext;
 // Count or size meaning "up to the end of the buffer".
 constexpr size_t SO_BUFFER_SIZE_ALL = ~size_t(0);
 
-class SoBufferObject : public SoRefCounter
+class SoBufferObject : public SoRefCounter, public SoTypedObject
 {
 public:
+  // Run-time type "BufferObject" under "TypedObject"; registered on first use.
+  static SoType getClassTypeId();
+  SoType getTypeId() const override;
+  static void initClass();
+  static void exitClass();
+
   enum AccessMode
   {
     READ_ONLY = 0,

@@ -16,6 +16,12 @@
 class SoCpuBufferObject : public SoBufferObject
 {
 public:
+  // Run-time type "CpuBufferObject" under "BufferObject"; registered on first use.
+  static SoType getClassTypeId();
+  SoType getTypeId() const override;
+  static void initClass();
+  static void exitClass();
+
   SoCpuBufferObject();
   // Wraps the caller's memory, as setBuffer().
   SoCpuBufferObject(void* buffer, size_t size);

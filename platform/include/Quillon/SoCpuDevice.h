@@ -9,7 +9,8 @@ class SoCpuDevice
 {
 public:
   // SSE levels reported by getSSELevel(): a level is reached when that instruction set and
-  // all below it are available, so "level > 3" means SSE4.1 is usable.
+  // all below it are available, so "level > 3" means SSE4.1 is usable. The AVX levels also
+  // need the operating system to save the wide registers.
   enum SSELevel
   {
     SSE_NONE = 0,
@@ -17,7 +18,9 @@ public:
     SSE_2 = 2,
     SSE_3 = 3,
     SSE_4_1 = 4,
-    SSE_4_2 = 5
+    SSE_4_2 = 5,
+    AVX = 6,
+    AVX_2 = 7
   };
 
   // Alignment in bytes that vectorised kernels need for their aligned loads and stores.
@@ -34,6 +37,7 @@ public:
   SbString getDeviceName() const { return m_name; }
   bool hasSSE() const { return m_sseLevel > SSE_NONE; }
   int getSSELevel() const { return m_sseLevel; }
+  bool hasAVX2() const { return m_sseLevel >= AVX_2; }
 
 private:
   SoCpuDevice();

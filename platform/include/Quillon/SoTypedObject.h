@@ -7,7 +7,7 @@ class SoTypedObject
 public:
   virtual ~SoTypedObject() = default;
 
-  static SoType getClassTypeId() { return s_classTypeId; }
+  static SoType getClassTypeId() { return s_typedObjectType; }
   virtual SoType getTypeId() const = 0;
 
   bool isOfType(SoType type) const { return getTypeId().isDerivedFrom(type); }
@@ -25,5 +25,6 @@ public:
   static void checkDatabase(const char* className, SoTypedObject* object, SoType thisType, SoType& classType);
 
 private:
-  static SoType s_classTypeId;
+  // Named apart from the s_classTypeId statics of derived classes, which lookup would otherwise find here.
+  static SoType s_typedObjectType;
 };

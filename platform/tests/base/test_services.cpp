@@ -110,6 +110,13 @@ TEST(SoCpuDeviceTest, ReportsMemoryAndAlignment)
   EXPECT_EQ(SoCpuDevice::s_sse_alignement, 16);
 #if defined(__x86_64__)
   EXPECT_GE(cpu->getSSELevel(), SoCpuDevice::SSE_2); // part of the x86-64 baseline
+  // The ladder stops at the first missing step: AVX2 is reported exactly when it and every
+  // level below it are there.
+  __builtin_cpu_init();
+  const bool belowAVX2 = __builtin_cpu_supports("sse4.2") && __builtin_cpu_supports("ssse3") &&
+                         __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("avx");
+  EXPECT_EQ(cpu->hasAVX2(), belowAVX2 && __builtin_cpu_supports("avx2"));
+  EXPECT_EQ(cpu->getSSELevel() >= SoCpuDevice::AVX, belowAVX2);
 #endif
 }
 

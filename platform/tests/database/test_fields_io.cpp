@@ -35,6 +35,7 @@
 #include <Quillon/nodes/SoSubNode.h>
 
 #include <cmath>
+#include <sys/resource.h>
 
 namespace
 {
@@ -337,6 +338,24 @@ TEST_F(FieldsTest, BadTextValuesAreRefusedAndLeaveTheValue)
   EXPECT_FALSE(node->route.set("Path { Group { } 1 0 }")); // index leads nowhere
   EXPECT_EQ(node->shade.getValue(), TestAllFieldsNode::GREEN);
   EXPECT_TRUE(node->hasDefaultValues());
+}
+
+TEST_F(FieldsTest, ImageHeaderAloneDoesNotClaimItsSize)
+{
+  // 32767 x 32767 x 4 announces 4 GiB; the text ends after one pixel.
+  const char* const shortImage = "32767 32767 4 0x01020304";
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  SoRef<TestAllFieldsNode> node = new TestAllFieldsNode;
+  EXPECT_FALSE(node->image.set(shortImage));
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  const long grownKiB = after.ru_maxrss - before.ru_maxrss;
+  EXPECT_LT(grownKiB, 256L * 1024) << "peak resident memory grew by " << grownKiB << " KiB";
+  SbVec2s size;
+  int components = -1;
+  node->image.getValue(size, components);
+  EXPECT_EQ(size, SbVec2s(0, 0));
 }
 
 TEST_F(FieldsTest, SetAndGetByNameOnTheContainer)

@@ -3,6 +3,7 @@
 // and the frames it was appended to); it goes with its last reference.
 
 #include "command/CommandBase.h"
+#include "command/CommandAllocator.h"
 
 #include <Quillon/SbVec2i32.h>
 
@@ -21,12 +22,14 @@ public:
   CommandBuffer() = default;
   ~CommandBuffer() = default;
 
-  // Appends a default-constructed command; the caller fills it at once with init().
+  // Appends a default-constructed command; the caller fills it at once with init(). One block
+  // (from the command pool); the reference moves into the list without touching its count.
   template <typename T> T& addCommand()
   {
-    auto command = std::make_shared<T>();
-    m_commands.push_back(command);
-    return *command;
+    auto command = std::allocate_shared<T>(helper::CommandAllocator<T>());
+    T& added = *command;
+    m_commands.push_back(std::move(command));
+    return added;
   }
 
   // addCommand() followed by init(args...). A command whose init() throws is removed again,

@@ -98,6 +98,19 @@ void GLAPIENTRY GLDebugMessageCallback(GLenum source, GLenum type, GLuint id, GL
                 message ? message : "");
 }
 
+namespace
+{
+// A preference read as a count: a negative value is refused (warned) and the default used.
+GLuint countPreference(const char* name, GLuint defaultValue)
+{
+  const int value = SoPreferences::getInt(name, static_cast<int>(defaultValue));
+  if (value >= 0)
+    return static_cast<GLuint>(value);
+  Logger::warn("{} is {}: a count cannot be negative, {} is used", name, value, defaultValue);
+  return defaultValue;
+}
+} // namespace
+
 RendererGL41::RendererGL41(bool debug)
   : RendererBase(debug), m_useFence(SoPreferences::getInt("QLN_USE_FENCE", 1) == 1),
     m_fencePostSync(FenceGL::SYNC_SERVER), m_fencePreSync(FenceGL::SYNC_SERVER), m_computeResources(TableReserve),
@@ -107,8 +120,7 @@ RendererGL41::RendererGL41(bool debug)
     m_textureResources(TableReserve), m_renderTargetResources(TableReserve), m_viewportResources(TableReserve),
     m_shaderObjectResources(TableReserve), m_shaderProgramResources(TableReserve),
     m_shaderParameterResources(TableReserve), m_queryResources(TableReserve),
-    m_maxShaderCompilerThreads(
-        static_cast<GLuint>(SoPreferences::getInt("QLN_DAZERIDODEDA_MAX_SHADER_COMPILER_THREADS", 0))),
+    m_maxShaderCompilerThreads(countPreference("QLN_DAZERIDODEDA_MAX_SHADER_COMPILER_THREADS", 0)),
     m_renderedFramebufferParameter(std::make_unique<FramebufferParameterGLEventArg>()),
     m_presentFrame(std::make_unique<PresentFrameGL_GL>()),
     m_reversePresentFrame(std::make_unique<ReversePresentFrameGL_GL>())

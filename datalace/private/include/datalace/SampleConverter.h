@@ -37,9 +37,17 @@ public:
     // More than 10000 samples are converted by an OpenMP parallel loop.
     void convert(const uint8_t* buffIn, uint8_t* buffOut, size_t nbElt) override;
 
+    // Whether conversions run in single precision (proven to give the same results).
+    bool usesSinglePrecision() const { return m_singlePrecision; }
+
 private:
     Vector2d m_dataRangeIn;
     Vector2d m_dataRangeOut;
+    // Set at construction when the single-precision kernel gives the double-precision results
+    // for every possible source value (sources of at most 16 bits only).
+    bool m_singlePrecision = false;
+    float m_factorSingle = 0.0f;
+    float m_offsetSingle = 0.0f;
 };
 
 // The converter between two scalar numeric types; a null pointer when either type is not one

@@ -47,16 +47,19 @@ public:
   size_t getNumIxJ() const { return m_numIxJ; }
 
 private:
-  // The fastest stride is 1 by construction, so it is never divided by.
+  // The fastest stride is 1 by construction. The others are 0 over an empty extent: that
+  // component is then 0 and the whole id passes on to the faster ones.
   void split(size_t id, size_t ijk[3]) const
   {
     const MiMesh::Dimension slowest = m_dimensionLayout[0];
     const MiMesh::Dimension middle = m_dimensionLayout[1];
     const MiMesh::Dimension fastest = m_dimensionLayout[2];
-    ijk[slowest] = id / m_factor[slowest];
-    const size_t r = id % m_factor[slowest];
-    ijk[middle] = r / m_factor[middle];
-    ijk[fastest] = r % m_factor[middle];
+    const size_t slowStride = m_factor[slowest];
+    const size_t midStride = m_factor[middle];
+    ijk[slowest] = slowStride ? id / slowStride : 0;
+    const size_t r = slowStride ? id % slowStride : id;
+    ijk[middle] = midStride ? r / midStride : 0;
+    ijk[fastest] = midStride ? r % midStride : r;
   }
 
   bool m_perCell;

@@ -123,6 +123,13 @@ public:
   {
     const size_t nM = size_t(m_maxRange[M]) - m_minRange[M];
     const size_t nN = size_t(m_maxRange[N]) - m_minRange[N];
+    // Inner loops without a triplet: the box is empty, so any step reaches its end.
+    if (nM == 0 || nN == 0)
+    {
+      if (s > 0)
+        end();
+      return *this;
+    }
     size_t inner = pos(N);
     size_t middle = pos(M);
     size_t outer = pos(O);

@@ -1,6 +1,7 @@
 #include <Quillon/fields/SoSFBufferObject.h>
 #include <Quillon/fields/SoSFImage.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -70,7 +71,10 @@ SbBool SoSFImage::readValue(SoInput* in)
       components < 0 || components > 4)
     return FALSE;
   const size_t pixels = size_t(width) * size_t(height);
-  std::vector<unsigned char> bytes(pixels * size_t(components));
+  // The header alone claims up to 4 GiB: memory grows as pixels arrive, not as announced.
+  constexpr size_t initialReserve = size_t(1) << 20;
+  std::vector<unsigned char> bytes;
+  bytes.reserve(std::min(pixels * size_t(components), initialReserve));
   for (size_t p = 0; p < pixels; ++p)
   {
     unsigned int packed;
@@ -78,8 +82,7 @@ SbBool SoSFImage::readValue(SoInput* in)
       return FALSE;
     // Most significant component first.
     for (int c = 0; c < components; ++c)
-      bytes[p * size_t(components) + size_t(c)] =
-        static_cast<unsigned char>(packed >> (8 * (components - 1 - c)));
+      bytes.push_back(static_cast<unsigned char>(packed >> (8 * (components - 1 - c))));
   }
   m_size = SbVec2s(width, height);
   m_components = components;

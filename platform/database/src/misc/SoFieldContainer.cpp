@@ -8,20 +8,6 @@
 #include <cstring>
 
 SoType SoFieldContainer::s_classTypeId;
-SoType SoTypedObject::s_classTypeId;
-
-void SoTypedObject::initClass()
-{
-  if (s_classTypeId.isBad())
-    s_classTypeId = SoType::createType(SoType::badType(), "TypedObject");
-}
-
-void SoTypedObject::exitClass()
-{
-  SoType::removeType("TypedObject");
-  s_classTypeId = SoType::badType();
-}
-
 void SoTypedObject::checkDatabase(const char* className, SoTypedObject* object, SoType thisType, SoType& classType)
 {
   (void)object;

@@ -1,0 +1,47 @@
+#pragma once
+// Raw file input and output on POSIX descriptors for the multi-resolution readers and the
+// converter. Handles are opaque (null: no file). Paths are UTF-8 and used as given; a
+// read-only open of a bare file name (no '/') also looks along the core's input directories.
+
+#include <Quillon/SbString.h>
+
+#include <cstddef>
+#include <cstdint>
+
+class SiFileManage
+{
+public:
+  // Reads JZT_WIN_SEEK_OPTIM (no operation of this platform depends on it).
+  static void initClass();
+  // The I/O counters feed the core's counter manager when it has one; this core has none.
+  static void initPerfCounter() {}
+
+  // Mode string to open flags: 'w' write-only, '+' read-write (wins over 'w'), 'a' append,
+  // 'b' large file; other characters add nothing. 'w' does not truncate.
+  static int getFileMode(const char* mode);
+  // Null on failure ("SiFileManage::openFile cannot open %s file\n" when verbose). Writing
+  // modes create a missing file (permissions 0666 before the umask).
+  static void* openFile(const SbString& name, const char* mode, bool unused = false);
+  static int64_t readFile(void* handle, void* buf, size_t n);
+  static int64_t writeFile(void* handle, const void* buf, size_t n);
+  static int64_t seekFile(void* handle, int64_t offset, int whence);
+  static void closeFile(void* handle);
+  static int64_t getFileSize(void* handle);
+  static bool truncateFile(void* handle, int64_t size);
+  static bool removeFile(const SbString& name);
+  // Writes the whole source at the start of the destination (not truncated).
+  static void copyFile(const SbString& from, const SbString& to);
+  // 1 little endian, 0 big endian.
+  static int getMachineWordFormat();
+  // In place: 2-byte elements swapped, 4-byte elements reversed, other sizes unchanged.
+  static void swapBytesN(void* buffer, size_t numElements, int numBytesPerElement);
+
+  static int descriptor(void* handle);
+  static void setVerbose(bool verbose) { s_verbose = verbose; }
+  static bool isVerbose() { return s_verbose; }
+  static bool getWinSeekOptim() { return s_winSeekOptim; }
+
+private:
+  static bool s_verbose;
+  static bool s_winSeekOptim;
+};
