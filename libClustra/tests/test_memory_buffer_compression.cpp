@@ -96,8 +96,9 @@ TEST_P(MemoryBufferCompression, RoundTripsAtOffsets)
     ASSERT_EQ(::uncompress(check.data(), &len, reinterpret_cast<Bytef*>(packed.getPointer() + 5), uLong(n)), Z_OK);
     EXPECT_EQ(std::vector<char>(check.begin(), check.end()), data);
   }
-  if (GetParam() != SoMemoryBufferCompression::NONE && GetParam() != SoMemoryBufferCompression::PBZIP2)
+  if (GetParam() != SoMemoryBufferCompression::NONE && GetParam() != SoMemoryBufferCompression::PBZIP2) {
     EXPECT_LT(n, int(data.size()));
+  }
 
   c.setSource(&packed, 5, unsigned(n));
   c.setDestination(&unpacked, 3);

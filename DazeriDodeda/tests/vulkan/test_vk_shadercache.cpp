@@ -247,8 +247,9 @@ TEST_F(ShaderCacheTest, VariantsFollowThePreferences)
     const std::string disassembly = tool("spirv-dis", "", module(vk::ShaderStageFlagBits::eFragment)->words);
     const bool names = disassembly.find("OpName") != std::string::npos;
     EXPECT_EQ(names, !c.optimize || c.debugShaders || c.debugGraphics) << c.variant;
-    if (c.debugShaders)
+    if (c.debugShaders) {
       EXPECT_NE(disassembly.find("NonSemantic.Shader.DebugInfo"), std::string::npos);
+    }
     expected.erase(std::remove(expected.begin(), expected.end(), c.variant), expected.end());
     expected.insert(expected.begin(), c.variant);
     EXPECT_EQ(keys(load(m_path).view().document("vulkan_glsl").document("stages").document("vertex")), expected);

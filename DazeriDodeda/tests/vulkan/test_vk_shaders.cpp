@@ -51,8 +51,6 @@ void main()
 }
 )";
 
-std::string joinedStages(vk::ShaderStageFlags stages) { return vk::to_string(stages); }
-
 boost::property_tree::ptree parseJson(const std::string& text)
 {
   std::istringstream in(text);
@@ -199,8 +197,9 @@ TEST_F(ShaderObjectTest, ParsingRules)
       ASSERT_NE(object.getShader(), nullptr) << c.name;
       EXPECT_EQ(object.getShader()->getStage(), translateShaderStage(c.type)) << c.name;
     }
-    if (std::string(c.name) == "no #version")
+    if (std::string(c.name) == "no #version") {
       EXPECT_EQ(object.getShader()->getIntermediate()->getVersion(), 460);
+    }
   }
   object.destroy();
   EXPECT_EQ(object.getShader(), nullptr);

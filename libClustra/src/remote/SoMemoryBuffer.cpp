@@ -23,7 +23,14 @@ SoMemoryBuffer::~SoMemoryBuffer()
 
 void SoMemoryBuffer::setSize(size_t size, size_t nbElement)
 {
-  if (m_data && m_ByteSize >= size * nbElement)
+  size_t bytes = 0;
+  if (__builtin_mul_overflow(size, nbElement, &bytes))
+  {
+    SoError::post("SoMemoryBuffer : Unable to allocate memory %lu x %lu\n", static_cast<unsigned long>(size),
+                  static_cast<unsigned long>(nbElement));
+    return;
+  }
+  if (m_data && m_ByteSize >= bytes)
   {
     m_size = size;
     m_nbElement = nbElement;
@@ -39,7 +46,7 @@ void SoMemoryBuffer::setSize(size_t size, size_t nbElement)
   m_data = nullptr;
   m_size = size;
   m_nbElement = nbElement;
-  m_ByteSize = size * nbElement ? size * nbElement : 8;
+  m_ByteSize = bytes != 0 ? bytes : 8;
   m_data = static_cast<char*>(QlnMalloc(__FILE__, __LINE__, m_ByteSize));
   m_externalAlloc = false;
   if (!m_data)

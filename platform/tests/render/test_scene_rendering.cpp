@@ -507,8 +507,9 @@ TEST(SceneRendering, BBoxNodeReplacesTheBoxOfWhatFollows)
     SoGetBoundingBoxAction action(SbViewportRegion(10, 10));
     action.apply(root.ptr());
     EXPECT_EQ(action.getBoundingBox().isEmpty(), c.empty) << "mode " << c.mode;
-    if (!c.empty)
+    if (!c.empty) {
       EXPECT_EQ(action.getBoundingBox().getMax()[0], c.maxX) << "mode " << c.mode;
+    }
   }
 }
 
