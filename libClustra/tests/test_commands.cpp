@@ -352,7 +352,7 @@ TEST_F(Commands, UnknownAnnouncedClassIsNotEntered)
   testing::internal::CaptureStderr();
   EXPECT_EQ(dispatch(*unit.in, packets), 1) << "the announcement runs, the unknown key stops the loop";
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find(" Unable to find symbol TestPlainCmd"), std::string::npos);
+  EXPECT_NE(err.find(" Unable to find symbol _ZN12TestPlainCmd8InstanceEv"), std::string::npos);
   ScSymTool::addCmdClass(PLAIN_NAME, [] { return static_cast<ScCmd*>(PlainCmd::Instance()); });
 }
 
