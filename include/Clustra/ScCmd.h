@@ -16,6 +16,8 @@
 #include <cstdint>
 
 class SbThreadMutex;
+class SoFieldContainer;
+class SoFullPath;
 class ScInput;
 class ScOutput;
 class SoMemoryObject;
@@ -100,6 +102,12 @@ public:
   void writeBinaryArray(double* a, int count);
   void writeBinaryArray(short* a, int count);
 
+  // The path as its length, the head's network name and the child index of each further node.
+  void write(SoFullPath* path);
+
+  // The field container that carries that network name in this process; null when none does.
+  static SoFieldContainer* getFromNetName(const SbName& name);
+
   // Reads; false when the stream has no such value (the target may be left as it was).
   bool read(char& c);
   bool read(int32_t& i);
@@ -118,6 +126,10 @@ public:
   bool read(SbVec2f& v);
   bool read(SbVec3f& v);
   bool read(SbVec4f& v);
+  // Rebuilds a path written by write(SoFullPath*) into the given path: its head is the node of
+  // that network name. False for a negative length, an unknown head or a child index that the
+  // node does not have.
+  bool read(SoFullPath*& path);
   // The memory object the receiving thread placed at the read position (input ring only).
   virtual SoMemoryObject* readMemoryObject();
 

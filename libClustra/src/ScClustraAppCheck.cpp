@@ -11,6 +11,8 @@
 #include <Clustra/nodes/SoMasterConfig.h>
 #include <Clustra/nodes/SoScreen.h>
 
+#include <string>
+
 namespace
 {
 // Moves the master's remote transfer settings into the parameters' remote node; values already
@@ -62,6 +64,15 @@ bool takeOnce(bool alreadySet, const char* className, Setter set)
   set();
   return true;
 }
+
+// Class name and position: the third child, a flat screen, is "SoFlatScreen_2".
+SbName positionalNetName(const SoNode* node, int index)
+{
+  std::string typeName = node->getTypeId().getName().getString();
+  if (typeName.compare(0, 2, "So") != 0)
+    typeName = "So" + typeName;
+  return SbName((typeName + "_" + std::to_string(index)).c_str());
+}
 } // namespace
 
 bool ScClustraApp::checkConfiguration(ScConfig* config)
@@ -76,6 +87,9 @@ bool ScClustraApp::checkConfiguration(ScConfig* config)
   for (int i = 0; i < tree->getNumChildren(); ++i)
   {
     SoNode* child = tree->getChild(i);
+    // A tree that came back from the daemon is named as the render units name theirs.
+    if (tree != config->getOriginalConfigTree())
+      child->setNetName(positionalNetName(child, i));
     bool ok = true;
     if (child->isOfType(SoMasterConfig::getClassTypeId()))
       ok = takeOnce<SoMasterConfig>(config->getMasterConfig() != nullptr, "SoMasterConfig",

@@ -158,3 +158,30 @@ TEST(ConfigCheckRecord, StereoFlagFollowsTheScreens)
   app.checkStereoConfiguration(&config);
   EXPECT_FALSE(app.getAvailableStereo()[13]);
 }
+
+TEST(ConfigCheckRecord, TreeFromTheDaemonIsNamedByClassAndPosition)
+{
+  ScClustraApp app;
+  SoRef<SoClustraConfig> original(new SoClustraConfig);
+  SoRef<SoClustraConfig> returned(new SoClustraConfig);
+  for (SoClustraConfig* tree : {original.ptr(), returned.ptr()})
+  {
+    tree->addChild(new SoMasterConfig);
+    tree->addChild(new SoClustraParameters);
+    tree->addChild(screenAt("a"));
+  }
+  ScConfig config;
+  config.setOriginalConfigTree(original.ptr());
+  ASSERT_TRUE(app.checkConfiguration(&config));
+  EXPECT_EQ(original->getChild(2)->getNetName(), SbName("")) << "the application's own tree keeps its names";
+
+  config.reset();
+  config.setOriginalConfigTree(original.ptr());
+  config.setClustraConfig(returned.ptr());
+  ASSERT_TRUE(app.checkConfiguration(&config));
+  EXPECT_EQ(returned->getChild(0)->getNetName(), SbName("SoMasterConfig_0"));
+  EXPECT_EQ(returned->getChild(1)->getNetName(), SbName("SoClustraParameters_1"));
+  EXPECT_EQ(returned->getChild(2)->getNetName(), SbName("SoFlatScreen_2"));
+  EXPECT_EQ(SoBase::getNetNamedBase("SoFlatScreen_2"), returned->getChild(2));
+  config.reset();
+}

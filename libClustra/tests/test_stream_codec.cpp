@@ -4,6 +4,12 @@
 
 #include <Clustra/ScCmd.h>
 
+#include <Quillon/SoPath.h>
+#include <Quillon/SoRef.h>
+#include <Quillon/nodes/SoCube.h>
+#include <Quillon/nodes/SoGroup.h>
+#include <Quillon/nodes/SoSeparator.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -131,6 +137,102 @@ TEST_P(StreamCodec, EveryKindRoundTripsThroughPlainStreams)
       EXPECT_TRUE(k.readAndCheck(cmd)) << k.name;
     }
   }
+}
+
+// Paths travel as the head's network name and child indices; the receiver rebuilds them on its
+// own nodes of those names.
+TEST_P(StreamCodec, PathsRoundTripByNetworkNameAndIndices)
+{
+  SoRef<SoSeparator> root = new SoSeparator;
+  auto* group = new SoGroup;
+  auto* cube = new SoCube;
+  root->addChild(new SoCube);
+  root->addChild(group);
+  group->addChild(new SoGroup);
+  group->addChild(new SoGroup);
+  group->addChild(cube);
+  root->setNetName("SoSeparator_7");
+
+  SoRef<SoPath> sent = new SoPath(root.ptr());
+  sent->append(1);
+  sent->append(2);
+  ASSERT_EQ(sent->getTail(), cube);
+
+  ScOutput out;
+  CodecCmd cmd;
+  cmd.setOutput(&out);
+  cmd.write(static_cast<SoFullPath*>(sent.ptr()));
+  cmd.write(static_cast<SoFullPath*>(nullptr));
+  cmd.write(static_cast<int32_t>(-42));
+  const std::string bytes = bytesOf(out);
+
+  ScInput in;
+  in.setBuffer(bytes.data(), bytes.size());
+  cmd.setInput(&in);
+  SoRef<SoPath> received = new SoPath;
+  SoFullPath* path = static_cast<SoFullPath*>(received.ptr());
+  ASSERT_TRUE(cmd.read(path));
+  EXPECT_TRUE(*received == *sent);
+  SoRef<SoPath> empty = new SoPath;
+  SoFullPath* emptyPath = static_cast<SoFullPath*>(empty.ptr());
+  ASSERT_TRUE(cmd.read(emptyPath));
+  EXPECT_EQ(empty->getLength(), 0);
+  int32_t after = 0;
+  ASSERT_TRUE(cmd.read(after));
+  EXPECT_EQ(after, -42) << "the path's encoding ends where the next value starts";
+  root->setNetName("");
+}
+
+TEST_P(StreamCodec, PathsNamingUnknownNodesOrChildrenAreRefused)
+{
+  SoRef<SoSeparator> root = new SoSeparator;
+  root->addChild(new SoCube);
+  root->setNetName("SoSeparator_8");
+  const struct
+  {
+    const char* name;
+    std::function<void(CodecCmd&)> write;
+  } cases[] = {
+      {"negative length", [](CodecCmd& c) { c.write(static_cast<int32_t>(-3)); }},
+      {"unknown head",
+       [](CodecCmd& c) {
+         c.write(static_cast<int32_t>(1));
+         c.write(SbName("SoSeparator_9"));
+       }},
+      {"child out of range",
+       [](CodecCmd& c) {
+         c.write(static_cast<int32_t>(2));
+         c.write(SbName("SoSeparator_8"));
+         c.write(static_cast<int32_t>(1));
+       }},
+      {"child of a leaf",
+       [](CodecCmd& c) {
+         c.write(static_cast<int32_t>(3));
+         c.write(SbName("SoSeparator_8"));
+         c.write(static_cast<int32_t>(0));
+         c.write(static_cast<int32_t>(0));
+       }},
+      {"indices missing",
+       [](CodecCmd& c) {
+         c.write(static_cast<int32_t>(1000000));
+         c.write(SbName("SoSeparator_8"));
+       }},
+  };
+  for (const auto& c : cases)
+  {
+    ScOutput out;
+    CodecCmd cmd;
+    cmd.setOutput(&out);
+    c.write(cmd);
+    const std::string bytes = bytesOf(out);
+    ScInput in;
+    in.setBuffer(bytes.data(), bytes.size());
+    cmd.setInput(&in);
+    SoRef<SoPath> received = new SoPath;
+    SoFullPath* path = static_cast<SoFullPath*>(received.ptr());
+    EXPECT_FALSE(cmd.read(path)) << c.name;
+  }
+  root->setNetName("");
 }
 
 TEST_P(StreamCodec, EveryKindRoundTripsThroughPacketsAndRing)

@@ -67,6 +67,31 @@ TEST(SceneFiles, SharedNodesAreWrittenOnceAndReadBackShared)
   EXPECT_EQ(group->getChild(2)->getName(), SbName("myCube"));
 }
 
+TEST(SceneFiles, NetworkNamesNameOneObjectAndLeaveWithIt)
+{
+  SoRef<SoCube> first = new SoCube;
+  SoRef<SoCube> second = new SoCube;
+  first->setNetName("SoCube_0");
+  EXPECT_EQ(first->getNetName(), SbName("SoCube_0"));
+  EXPECT_EQ(first->getName(), SbName("")) << "apart from the scene-file name";
+  EXPECT_EQ(SoBase::getNetNamedBase("SoCube_0"), first.ptr());
+
+  // The name moves to the object named last; the first loses it.
+  second->setNetName("SoCube_0");
+  EXPECT_EQ(SoBase::getNetNamedBase("SoCube_0"), second.ptr());
+  EXPECT_EQ(first->getNetName(), SbName(""));
+
+  first->setNetName("SoCube_1");
+  first->setNetName("SoCube_2");
+  EXPECT_EQ(SoBase::getNetNamedBase("SoCube_1"), nullptr) << "renaming frees the old name";
+  EXPECT_EQ(SoBase::getNetNamedBase("SoCube_2"), first.ptr());
+
+  second = nullptr;
+  EXPECT_EQ(SoBase::getNetNamedBase("SoCube_0"), nullptr) << "a destroyed object is not found";
+  first->setNetName("");
+  EXPECT_EQ(SoBase::getNetNamedBase("SoCube_2"), nullptr);
+}
+
 TEST(SceneFiles, WrittenIntoAGrowingCallerBuffer)
 {
   SoRef<SoCube> cube = new SoCube;

@@ -9,6 +9,8 @@
 
 #include <Quillon/SbThreadMutex.h>
 #include <Quillon/SoMemoryObject.h>
+#include <Quillon/SoPath.h>
+#include <Quillon/nodes/SoNode.h>
 
 #include <cstring>
 
@@ -469,4 +471,54 @@ SoMemoryObject* ScCmd::readMemoryObject()
   SoMemoryObject* m;
   std::memcpy(&m, bytes, sizeof(m));
   return m;
+}
+
+SoFieldContainer* ScCmd::getFromNetName(const SbName& name)
+{
+  SoBase* base = SoBase::getNetNamedBase(name);
+  if (!base || !base->isOfType(SoFieldContainer::getClassTypeId()))
+    return nullptr;
+  return static_cast<SoFieldContainer*>(base);
+}
+
+void ScCmd::write(SoFullPath* path)
+{
+  const int32_t length = path ? path->getLength() : 0;
+  write(length);
+  separate();
+  if (length == 0)
+    return;
+  write(path->getHead()->getNetName());
+  separate();
+  for (int32_t i = 1; i < length; ++i)
+  {
+    write(static_cast<int32_t>(path->getIndex(i)));
+    separate();
+  }
+}
+
+bool ScCmd::read(SoFullPath*& path)
+{
+  int32_t length = 0;
+  if (!read(length) || length < 0)
+    return false;
+  if (length == 0)
+    return true;
+  SbName headName;
+  if (!path || !read(headName))
+    return false;
+  SoFieldContainer* head = getFromNetName(headName);
+  if (!head || !head->isOfType(SoNode::getClassTypeId()))
+    return false;
+  path->setHead(static_cast<SoNode*>(head));
+  for (int32_t i = 1; i < length; ++i)
+  {
+    int32_t index = 0;
+    if (!read(index))
+      return false;
+    path->append(index);
+    if (path->getLength() != i + 1)
+      return false;
+  }
+  return true;
 }

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <mutex>
+#include <string>
 
 SoType SoBase::s_classTypeId;
 
@@ -20,6 +21,31 @@ struct NameTable
   {
     static NameTable table;
     return table;
+  }
+};
+
+struct NetNameTable
+{
+  std::mutex mutex;
+  std::map<std::string, SoBase*> byName;
+  std::map<const SoBase*, std::string> byBase;
+
+  static NetNameTable& get()
+  {
+    static NetNameTable table;
+    return table;
+  }
+
+  // Caller holds the mutex.
+  void erase(const SoBase* base)
+  {
+    auto it = byBase.find(base);
+    if (it == byBase.end())
+      return;
+    auto named = byName.find(it->second);
+    if (named != byName.end() && named->second == base)
+      byName.erase(named);
+    byBase.erase(it);
   }
 };
 } // namespace
@@ -88,6 +114,8 @@ void SoBase::destroy()
     static_cast<SoDataSensor*>(e.auditor)->dyingReference();
   if (m_hasName)
     setName(SbName());
+  if (m_hasNetName)
+    setNetName(SbName());
   delete this;
 }
 
@@ -150,6 +178,43 @@ int SoBase::getNamedBases(const SbName& name, std::vector<SoBase*>& list, SoType
       ++count;
     }
   return count;
+}
+
+void SoBase::setNetName(const SbName& name)
+{
+  NetNameTable& t = NetNameTable::get();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  t.erase(this);
+  m_hasNetName = !name.isEmpty();
+  if (!m_hasNetName)
+    return;
+  auto previous = t.byName.find(name.getString());
+  if (previous != t.byName.end())
+  {
+    // The name moves to this object.
+    previous->second->m_hasNetName = false;
+    t.byBase.erase(previous->second);
+  }
+  t.byName[name.getString()] = this;
+  t.byBase[this] = name.getString();
+}
+
+SbName SoBase::getNetName() const
+{
+  if (!m_hasNetName)
+    return SbName();
+  NetNameTable& t = NetNameTable::get();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  auto it = t.byBase.find(this);
+  return it == t.byBase.end() ? SbName() : SbName(it->second.c_str());
+}
+
+SoBase* SoBase::getNetNamedBase(const SbName& name)
+{
+  NetNameTable& t = NetNameTable::get();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  auto it = t.byName.find(name.getString());
+  return it == t.byName.end() ? nullptr : it->second;
 }
 
 void SoBase::startNotify()

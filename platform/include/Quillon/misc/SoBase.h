@@ -22,6 +22,12 @@ public:
   static SoBase* getNamedBase(const SbName& name, SoType type);
   static int getNamedBases(const SbName& name, std::vector<SoBase*>& list, SoType type);
 
+  // Network names identify an object across the processes of a cluster: one object per name,
+  // the latest one given it. An empty name removes the object's network name.
+  void setNetName(const SbName& name);
+  SbName getNetName() const;
+  static SoBase* getNetNamedBase(const SbName& name);
+
   // Objects made only for a module's own use are left out of replication.
   void setSynchronizable(bool flag) { m_synchronizable = flag; }
   bool isSynchronizable() const { return m_synchronizable; }
@@ -50,4 +56,5 @@ private:
   bool m_synchronizable = true;
   bool m_hasName = false;
   bool m_notifying = false;
+  bool m_hasNetName = false;
 };
