@@ -7,6 +7,8 @@
 #include <Clustra/nodes/SoClustraParameters.h>
 #include <Clustra/nodes/SoFlatScreen.h>
 #include <Clustra/nodes/SoMasterConfig.h>
+#include <Clustra/nodes/SoDepthComposer.h>
+#include <Clustra/nodes/SoTileComposer.h>
 
 #include <Quillon/SoRef.h>
 
@@ -96,7 +98,21 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"MultipipeOfFlatScreens", [](SoClustraConfig* t) { t->addChild(screenAt("a")); }, false,
                   "Error in <wall> definition: Multipipe configuration must only be described by TileComposer or "
                   "DepthComposer nodes."},
-        CheckCase{"MultipipeWithoutScreens", [](SoClustraConfig*) {}, true, nullptr}),
+        CheckCase{"MultipipeWithoutScreens", [](SoClustraConfig*) {}, true, nullptr},
+        CheckCase{"MultipipeOfTileComposers",
+                  [](SoClustraConfig* t) {
+                    t->addChild(new SoTileComposer);
+                    t->addChild(new SoTileComposer);
+                  },
+                  true, nullptr},
+        CheckCase{"HeterogeneousComposers",
+                  [](SoClustraConfig* t) {
+                    t->addChild(new SoTileComposer);
+                    t->addChild(new SoDepthComposer);
+                  },
+                  false,
+                  "Error in <wall> definition: Multipipe configuration does not currently support heterogeneous "
+                  "composer nodes."}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 TEST(ConfigCheckRecord, FillsTheRecordAndMovesRemoteSettings)

@@ -10,6 +10,8 @@
 #include <Clustra/nodes/SoFlatScreen.h>
 #include <Clustra/nodes/SoMasterConfig.h>
 #include <Clustra/nodes/SoScreen.h>
+#include <Clustra/nodes/SoDepthComposer.h>
+#include <Clustra/nodes/SoTileComposer.h>
 
 #include <Quillon/SoDB.h>
 #include <Quillon/SoInput.h>
@@ -27,7 +29,7 @@ namespace
 const char* const TYPE_NAMES[] = {"BaseScreen",         "ClusterGateway",      "FlatScreen",
                                   "MasterConfig",       "Screen",              "ClustraParameters",
                                   "TileComposerParams", "DepthComposerParams", "RemoteParams",
-                                  "ClustraConfig"};
+                                  "ClustraConfig",      "TileComposer",        "DepthComposer"};
 
 class ConfigNodes : public ::testing::Test
 {
@@ -42,6 +44,8 @@ TEST_F(ConfigNodes, ClassesAreRegisteredUnderTheirNames)
     EXPECT_FALSE(SoType::fromName(name).isBad()) << name;
   EXPECT_TRUE(SoType::fromName("FlatScreen").isDerivedFrom(SoBaseScreen::getClassTypeId()));
   EXPECT_TRUE(SoType::fromName("ClustraConfig").isDerivedFrom(SoGroup::getClassTypeId()));
+  EXPECT_TRUE(SoType::fromName("TileComposer").isDerivedFrom(SoBaseScreen::getClassTypeId()));
+  EXPECT_TRUE(SoType::fromName("DepthComposer").isDerivedFrom(SoBaseScreen::getClassTypeId()));
   ScNodesInit::exitClasses();
   for (const char* name : TYPE_NAMES)
     EXPECT_TRUE(SoType::fromName(name).isBad()) << name;
@@ -60,6 +64,12 @@ TEST_F(ConfigNodes, Defaults)
   EXPECT_EQ(flat->channelSize.getValue(), SbVec2f(1, 1));
   EXPECT_EQ(flat->softEdgeGamma.getValue(), SbVec4f(-1.2f, -1.2f, -1.2f, -1.2f));
   EXPECT_EQ(flat->cameraMode.getValue(), SoFlatScreen::MONOSCOPIC);
+  SoRef<SoTileComposer> tile(new SoTileComposer);
+  EXPECT_EQ(tile->tileOrigin.getValue(), SbVec2f(0, 0));
+  EXPECT_EQ(tile->tileSize.getValue(), SbVec2f(1, 1));
+  EXPECT_EQ(tile->hostname.getValue(), "localhost") << "with the fields of every screen";
+  SoRef<SoDepthComposer> depth(new SoDepthComposer);
+  EXPECT_EQ(depth->channelSize.getValue(), SbVec2f(1, 1));
   SoRef<SoScreen> screen(new SoScreen);
   EXPECT_EQ(screen->upperRight.getValue(), SbVec3f(-1, -1, -1));
   SoRef<SoClusterGateway> gateway(new SoClusterGateway);

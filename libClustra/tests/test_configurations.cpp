@@ -9,6 +9,8 @@
 #include <Clustra/nodes/SoClustraConfig.h>
 #include <Clustra/nodes/SoFlatScreen.h>
 #include <Clustra/nodes/SoMasterConfig.h>
+#include <Clustra/nodes/SoDepthComposer.h>
+#include <Clustra/nodes/SoTileComposer.h>
 
 #include <Quillon/SoOutput.h>
 #include <Quillon/SoRef.h>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -131,6 +134,30 @@ TEST_F(Configurations, SelectionAndTheActiveCache)
   EXPECT_TRUE(process.removeConfiguration(process.getConfiguration(1)->getOriginalConfigTree()));
   EXPECT_EQ(process.getActiveConfiguration(), nullptr) << "the removed active configuration leaves the cache";
   EXPECT_EQ(SoClustra::getConfigurationCount(), 1);
+}
+
+TEST_F(Configurations, CompositingModeFollowsTheLastComposer)
+{
+  const struct
+  {
+    std::function<SoNode*()> first, second;
+    SoClustra::CompositingType mode;
+  } cases[] = {
+      {[] { return new SoTileComposer; }, [] { return new SoDepthComposer; }, SoClustra::DEPTH},
+      {[] { return new SoDepthComposer; }, [] { return new SoTileComposer; }, SoClustra::TILE},
+  };
+  for (const auto& c : cases)
+  {
+    SoRef<SoClustraConfig> tree(new SoClustraConfig);
+    tree->addChild(new SoMasterConfig);
+    tree->addChild(c.first());
+    tree->addChild(c.second());
+    ASSERT_TRUE(process.addConfiguration(tree.ptr(), SbString()));
+    process.setActiveConfiguration(process.getConfiguration(process.getConfigurationCount() - 1));
+    EXPECT_EQ(process.isComposing(), c.mode);
+    EXPECT_FALSE(process.isLocalRedraw());
+    EXPECT_TRUE(process.removeConfiguration(tree.ptr()));
+  }
 }
 
 TEST_F(Configurations, RemotePathMappingRewritesTheFirstMatch)
