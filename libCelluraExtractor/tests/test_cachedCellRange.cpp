@@ -1,0 +1,289 @@
+#include <CelluraExtractorP/containers/MxCachedCellBlockedRangeIjk.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+// An n x n x n explicit hexahedron grid stored K outermost, counting how often and in which order its
+// cells are read (a cell is read when the cache sets it).
+class CountingGrid : public MiHexahedronTopologyExplicitIjk
+{
+public:
+  CountingGrid(size_t n, bool withDeadCells, MiMeshIjk::StorageLayout layout = MiMeshIjk::LAYOUT_KJI)
+    : m_n(n), m_dead(withDeadCells), m_layout(layout), m_reads(n * n * n, 0)
+  {
+  }
+
+  size_t getTimeStamp() const override { return 1; }
+  size_t getNumCellsI() const override { return m_n; }
+  size_t getNumCellsJ() const override { return m_n; }
+  size_t getNumCellsK() const override { return m_n; }
+  bool hasDeadCells() const override { return m_dead; }
+  bool isDead(size_t i, size_t j, size_t k) const override { return m_dead && (i + 2 * j + 3 * k) % 7 == 0; }
+  MiMeshIjk::StorageLayout getStorageLayout() const override { return m_layout; }
+  size_t getEndNodeId() const override { return (m_n + 1) * (m_n + 1) * (m_n + 1); }
+
+  void getCellNodeIndices(size_t i, size_t j, size_t k, size_t& n0, size_t& n1, size_t& n2, size_t& n3, size_t& n4,
+                          size_t& n5, size_t& n6, size_t& n7) const override
+  {
+    ++m_reads[flat(i, j, k)];
+    m_order.push_back(flat(i, j, k));
+    const auto id = [this](size_t a, size_t b, size_t c) { return (c * (m_n + 1) + b) * (m_n + 1) + a; };
+    n0 = id(i, j, k);
+    n1 = id(i + 1, j, k);
+    n2 = id(i + 1, j + 1, k);
+    n3 = id(i, j + 1, k);
+    n4 = id(i, j, k + 1);
+    n5 = id(i + 1, j, k + 1);
+    n6 = id(i + 1, j + 1, k + 1);
+    n7 = id(i, j + 1, k + 1);
+  }
+
+  size_t flat(size_t i, size_t j, size_t k) const { return (k * m_n + j) * m_n + i; }
+  size_t flat(const MxTriplet& t) const { return flat(t.i(), t.j(), t.k()); }
+
+  size_t m_n;
+  bool m_dead;
+  MiMeshIjk::StorageLayout m_layout;
+  mutable std::vector<int> m_reads;
+  mutable std::vector<size_t> m_order;
+};
+
+class CheckerFilter : public MiCellFilterIjk
+{
+public:
+  bool acceptCell(size_t i, size_t j, size_t k) const override { return (i + j + k) % 3 != 1; }
+  size_t getTimeStamp() const override { return 1; }
+};
+
+using Range = MxCachedCellBlockedRangeIjk<MiHexahedronTopologyExplicitIjk, MiCellFilterIjk, false>;
+
+bool walkable(const CountingGrid& grid, const MiCellFilterIjk* filter, const MxTriplet& id)
+{
+  const bool inside = id.i() < grid.m_n && id.j() < grid.m_n && id.k() < grid.m_n;
+  return inside && !grid.isDead(id.i(), id.j(), id.k()) &&
+         (filter == nullptr || filter->acceptCell(id.i(), id.j(), id.k()));
+}
+
+// Walks a range and checks each cell's node ids and face neighbours against the grid; counts visits.
+void walkAndCheck(const Range& range, const CountingGrid& grid, const MiCellFilterIjk* filter,
+                  std::vector<int>& visits)
+{
+  const Range::iterator last = range.end();
+  for (Range::iterator it = range.begin(); it != last; ++it)
+  {
+    const MxTriplet id = it.getIndex();
+    ASSERT_TRUE(walkable(grid, filter, id));
+    ++visits[grid.flat(id)];
+    const Range::CellType* cell = *it;
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->getNodeIndex(0), (size_t(id.k()) * (grid.m_n + 1) + id.j()) * (grid.m_n + 1) + id.i());
+    for (MiMesh::Dimension d : {MiMesh::DIMENSION_I, MiMesh::DIMENSION_J, MiMesh::DIMENSION_K})
+    {
+      MxTriplet next = id;
+      ++next[d];
+      MxTriplet nid;
+      const Range::CellType* neighbour = it.getNextNeighbour(d, nid);
+      ASSERT_EQ(neighbour != nullptr, walkable(grid, filter, next)) << id.i() << " " << id.j() << " " << id.k();
+      if (neighbour != nullptr)
+      {
+        EXPECT_EQ(nid, next);
+        EXPECT_EQ(neighbour->getNodeIndex(0), (size_t(next.k()) * (grid.m_n + 1) + next.j()) * (grid.m_n + 1) + next.i());
+      }
+      bool previousExists = id[d] > 0;
+      if (previousExists)
+      {
+        MxTriplet previous = id;
+        --previous[d];
+        previousExists = walkable(grid, filter, previous);
+      }
+      EXPECT_EQ(it.isPreviousNeighbourAvailable(d), previousExists) << id.i() << " " << id.j() << " " << id.k();
+    }
+  }
+}
+
+struct CacheCase
+{
+  const char* name;
+  bool filter;
+  bool dead;
+  size_t slices;
+};
+
+class CachedTraversal : public ::testing::TestWithParam<CacheCase>
+{
+};
+
+TEST_P(CachedTraversal, VisitsEveryCellOnceAndLoadsEachSliceOnceInOrder)
+{
+  const CacheCase c = GetParam();
+  const size_t n = 64;
+  CountingGrid grid(n, c.dead);
+  CheckerFilter checker;
+  const MiCellFilterIjk* filter = c.filter ? &checker : nullptr;
+  Range range(grid, filter, 1, MiMeshIjk::LAYOUT_UNKNOWN);
+
+  std::vector<int> visits(n * n * n, 0);
+  walkAndCheck(range, grid, filter, visits);
+  EXPECT_EQ(range.cacheCapacity(), c.slices * n * n);
+  EXPECT_EQ(range.getStorageLayout(), MiMeshIjk::LAYOUT_KJI);
+
+  for (size_t k = 0; k < n; ++k)
+    for (size_t j = 0; j < n; ++j)
+      for (size_t i = 0; i < n; ++i)
+      {
+        const size_t f = grid.flat(i, j, k);
+        const int expected = walkable(grid, filter, MxTriplet(i, j, k)) ? 1 : 0;
+        ASSERT_EQ(visits[f], expected);
+        ASSERT_EQ(grid.m_reads[f], expected) << "cell set " << grid.m_reads[f] << " times";
+      }
+  // Cells are set slice after slice, K outermost, I fastest: the storage order.
+  for (size_t r = 1; r < grid.m_order.size(); ++r)
+    ASSERT_LT(grid.m_order[r - 1], grid.m_order[r]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid64, CachedTraversal,
+                         ::testing::Values(CacheCase{"plain", false, false, 2}, CacheCase{"filter", true, false, 3},
+                                           CacheCase{"dead", false, true, 3}, CacheCase{"both", true, true, 3}),
+                         [](const ::testing::TestParamInfo<CacheCase>& info) { return std::string(info.param.name); });
+
+// Splits recursively with the sequential tag and walks every part: each part's extended cache answers
+// neighbours across its block borders.
+void splitAndWalk(Range& range, const CountingGrid& grid, const MiCellFilterIjk* filter, std::vector<int>& visits,
+                  std::vector<size_t>& depths)
+{
+  if (range.is_divisible())
+  {
+    Range upper(range, 0);
+    EXPECT_TRUE(range.hasExtendedCache());
+    EXPECT_TRUE(upper.hasExtendedCache());
+    EXPECT_EQ(range.getDepth(), upper.getDepth());
+    splitAndWalk(range, grid, filter, visits, depths);
+    splitAndWalk(upper, grid, filter, visits, depths);
+    return;
+  }
+  depths.push_back(range.getDepth());
+  walkAndCheck(range, grid, filter, visits);
+}
+
+TEST_P(CachedTraversal, SplitPartsTogetherVisitEveryCellOnceWithTheirNeighbours)
+{
+  const CacheCase c = GetParam();
+  const size_t n = 13;
+  CountingGrid grid(n, c.dead);
+  CheckerFilter checker;
+  const MiCellFilterIjk* filter = c.filter ? &checker : nullptr;
+  Range range(grid, filter, 1, MiMeshIjk::LAYOUT_UNKNOWN);
+  EXPECT_FALSE(range.hasExtendedCache());
+
+  std::vector<int> visits(n * n * n, 0);
+  std::vector<size_t> depths;
+  splitAndWalk(range, grid, filter, visits, depths);
+  EXPECT_GT(depths.size(), 4u);
+  for (size_t f = 0; f < visits.size(); ++f)
+  {
+    const MxTriplet id(f % n, (f / n) % n, f / (n * n));
+    ASSERT_EQ(visits[f], walkable(grid, filter, id) ? 1 : 0) << f;
+  }
+}
+
+TEST(CachedRange, LayoutFollowsTheLargestExtentWhenNoneIsKnown)
+{
+  struct Case
+  {
+    MxTriplet extent;
+    MiMeshIjk::StorageLayout layout;
+  };
+  const Case cases[] = {{MxTriplet(10, 10, 40), MiMeshIjk::LAYOUT_KJI},
+                        {MxTriplet(40, 10, 10), MiMeshIjk::LAYOUT_IJK},
+                        {MxTriplet(10, 40, 10), MiMeshIjk::LAYOUT_JKI},
+                        {MxTriplet(5, 5, 5), MiMeshIjk::LAYOUT_KJI}};
+  CountingGrid grid(40, false, MiMeshIjk::LAYOUT_UNKNOWN);
+  for (const Case& c : cases)
+  {
+    Range range(grid, MxTriplet(), c.extent, nullptr, 1, MiMeshIjk::LAYOUT_UNKNOWN);
+    Range::iterator it = range.begin();
+    EXPECT_EQ(range.getStorageLayout(), c.layout);
+    // The second cell is one step along the innermost dimension of the layout.
+    ++it;
+    const MiMesh::Dimension inner = MxTriplet::dimension(c.layout, 2);
+    EXPECT_EQ(it.getIndex()[inner], 1u);
+    EXPECT_EQ(range.cacheCapacity(), 2u * c.extent[MxTriplet::dimension(c.layout, 1)] * c.extent[inner]);
+  }
+}
+
+TEST(CachedRange, FilterRejectingEveryCellGivesAnEmptyWalk)
+{
+  class None : public MiCellFilterIjk
+  {
+  public:
+    bool acceptCell(size_t, size_t, size_t) const override { return false; }
+    size_t getTimeStamp() const override { return 1; }
+  } none;
+  CountingGrid grid(6, false);
+  Range range(grid, &none, 1, MiMeshIjk::LAYOUT_UNKNOWN);
+  EXPECT_TRUE(range.begin() == range.end());
+  EXPECT_TRUE(grid.m_order.empty());
+}
+
+TEST(CachedRange, CopyReloadsOnItsOwnWalk)
+{
+  CountingGrid grid(5, false);
+  Range range(grid, nullptr, 1, MiMeshIjk::LAYOUT_UNKNOWN);
+  std::vector<int> visits(125, 0);
+  walkAndCheck(range, grid, nullptr, visits);
+  const Range copy(range);
+  EXPECT_EQ(copy.cacheCapacity(), 0u);
+  walkAndCheck(copy, grid, nullptr, visits);
+  for (int v : visits)
+    EXPECT_EQ(v, 2);
+}
+} // namespace
+
+namespace
+{
+using ForcedRange = MxCachedCellBlockedRangeIjk<MiHexahedronTopologyExplicitIjk, MiCellFilterIjk, true>;
+
+// With forced neighbours the filter selects the walked cells only: rejected neighbours are loaded on
+// demand, dead ones stay missing; split parts ask the filter for their own block alone.
+TEST(CachedRange, ForcedNeighboursAreLoadedOnDemandUnlessDead)
+{
+  const size_t n = 9;
+  CountingGrid grid(n, true);
+  CheckerFilter checker;
+  ForcedRange whole(grid, &checker, 1, MiMeshIjk::LAYOUT_UNKNOWN);
+  ForcedRange upper(whole, 0);
+  std::vector<int> visits(n * n * n, 0);
+  for (ForcedRange* part : {&whole, &upper})
+  {
+    const ForcedRange::iterator last = part->end();
+    for (ForcedRange::iterator it = part->begin(); it != last; ++it)
+    {
+      const MxTriplet id = it.getIndex();
+      ASSERT_TRUE(walkable(grid, &checker, id));
+      ++visits[grid.flat(id)];
+      for (MiMesh::Dimension d : {MiMesh::DIMENSION_I, MiMesh::DIMENSION_J, MiMesh::DIMENSION_K})
+      {
+        MxTriplet next = id;
+        ++next[d];
+        const bool nextLive = next[d] < n && !grid.isDead(next.i(), next.j(), next.k());
+        MxTriplet nid;
+        const ForcedRange::CellType* neighbour = it.getNextNeighbour(d, nid);
+        ASSERT_EQ(neighbour != nullptr, nextLive);
+        if (neighbour != nullptr)
+          EXPECT_EQ(neighbour->getNodeIndex(0), (size_t(next.k()) * (n + 1) + next.j()) * (n + 1) + next.i());
+        MxTriplet previous = id;
+        if (id[d] > 0)
+          --previous[d];
+        const bool previousLive = id[d] > 0 && !grid.isDead(previous.i(), previous.j(), previous.k());
+        EXPECT_EQ(it.isPreviousNeighbourAvailable(d), previousLive);
+      }
+    }
+  }
+  for (size_t f = 0; f < visits.size(); ++f)
+    ASSERT_EQ(visits[f], walkable(grid, &checker, MxTriplet(f % n, (f / n) % n, f / (n * n))) ? 1 : 0);
+}
+} // namespace
