@@ -1,6 +1,14 @@
 #include <CelluraExtractorP/containers/MxCachedCellBlockedRangeIjk.h>
 
+#include <CelluraExtractorP/extractors/MxNonAdjacentRangeIjkAction.h>
+
 #include <gtest/gtest.h>
+
+#include <oneapi/tbb/parallel_reduce.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
 
 #include <functional>
 #include <vector>
@@ -29,8 +37,11 @@ public:
   void getCellNodeIndices(size_t i, size_t j, size_t k, size_t& n0, size_t& n1, size_t& n2, size_t& n3, size_t& n4,
                           size_t& n5, size_t& n6, size_t& n7) const override
   {
-    ++m_reads[flat(i, j, k)];
-    m_order.push_back(flat(i, j, k));
+    if (m_record)
+    {
+      ++m_reads[flat(i, j, k)];
+      m_order.push_back(flat(i, j, k));
+    }
     const auto id = [this](size_t a, size_t b, size_t c) { return (c * (m_n + 1) + b) * (m_n + 1) + a; };
     n0 = id(i, j, k);
     n1 = id(i + 1, j, k);
@@ -48,6 +59,7 @@ public:
   size_t m_n;
   bool m_dead;
   MiMeshIjk::StorageLayout m_layout;
+  bool m_record = true; // off for walks from several threads
   mutable std::vector<int> m_reads;
   mutable std::vector<size_t> m_order;
 };
@@ -285,5 +297,99 @@ TEST(CachedRange, ForcedNeighboursAreLoadedOnDemandUnlessDead)
   }
   for (size_t f = 0; f < visits.size(); ++f)
     ASSERT_EQ(visits[f], walkable(grid, &checker, MxTriplet(f % n, (f / n) % n, f / (n * n))) ? 1 : 0);
+}
+} // namespace
+
+namespace
+{
+// Walks each range it is given with the cached iterator, claiming every walked cell and its face
+// neighbours while it works: a claim on a cell another walk holds is a conflict.
+class WalkCells
+{
+public:
+  using BlockedRange = Range;
+
+  struct Shared
+  {
+    explicit Shared(const CountingGrid& grid) : grid(grid), claims(grid.m_reads.size()), visits(grid.m_reads.size()) {}
+    const CountingGrid& grid;
+    std::vector<std::atomic<int>> claims;
+    std::vector<std::atomic<int>> visits;
+    std::atomic<int> conflicts{0};
+    std::atomic<int> wrongNeighbours{0};
+  };
+
+  explicit WalkCells(Shared& shared) : m_shared(&shared) {}
+  WalkCells(const WalkCells&) = default;
+  WalkCells(WalkCells& other, tbb::split) : m_shared(other.m_shared) {}
+
+  void operator()(const Range& range) { walk(range); }
+  void operator()(const Range& junction, MxTriplet::Dimension) { walk(junction); }
+  void join(WalkCells&) {}
+
+private:
+  void claimAround(const MxTriplet& id, int delta)
+  {
+    const CountingGrid& grid = m_shared->grid;
+    const auto claim = [&](size_t i, size_t j, size_t k) {
+      if (i < grid.m_n && j < grid.m_n && k < grid.m_n && m_shared->claims[grid.flat(i, j, k)].fetch_add(delta) != 0 &&
+          delta > 0)
+        ++m_shared->conflicts;
+    };
+    const size_t i = id.i(), j = id.j(), k = id.k();
+    claim(i, j, k);
+    claim(i + 1, j, k);
+    claim(i, j + 1, k);
+    claim(i, j, k + 1);
+    claim(i - 1, j, k);
+    claim(i, j - 1, k);
+    claim(i, j, k - 1);
+  }
+
+  void walk(const Range& range)
+  {
+    const CountingGrid& grid = m_shared->grid;
+    const Range::iterator last = range.end();
+    for (Range::iterator it = range.begin(); it != last; ++it)
+    {
+      const MxTriplet id = it.getIndex();
+      claimAround(id, 1);
+      ++m_shared->visits[grid.flat(id)];
+      MxTriplet nid;
+      MxTriplet next = id;
+      ++next[MiMesh::DIMENSION_K];
+      const Range::CellType* above = it.getNextNeighbour(MiMesh::DIMENSION_K, nid);
+      if ((above != nullptr) != walkable(grid, nullptr, next))
+        ++m_shared->wrongNeighbours;
+      claimAround(id, -1);
+    }
+  }
+
+  Shared* m_shared;
+};
+
+TEST(CachedRange, NonAdjacentParallelWalkVisitsEveryCellOnceWithoutTouchingNeighbours)
+{
+  for (bool dead : {false, true})
+  {
+    CountingGrid grid(40, dead);
+    grid.m_record = false;
+    WalkCells::Shared shared(grid);
+    const Range whole(grid, nullptr, 1, MiMeshIjk::LAYOUT_KJI);
+    MxNonAdjacentRangeIjkAction<WalkCells> body(WalkCells(shared),
+                                                MxBlockedRange<MxTriplet>(MxTriplet(), MxTriplet(40), MxTriplet(1)));
+    auto run = std::async(std::launch::async, [&] {
+      tbb::parallel_reduce(MxNonAdjacentRangeIjkAction<WalkCells>::BlockedRange(whole), body);
+    });
+    ASSERT_EQ(run.wait_for(std::chrono::seconds(120)), std::future_status::ready) << "parallel walk hung";
+    run.get();
+    EXPECT_EQ(shared.conflicts.load(), 0);
+    EXPECT_EQ(shared.wrongNeighbours.load(), 0);
+    for (size_t f = 0; f < shared.visits.size(); ++f)
+    {
+      const MxTriplet id(f % 40, (f / 40) % 40, f / 1600);
+      ASSERT_EQ(shared.visits[f].load(), walkable(grid, nullptr, id) ? 1 : 0) << f;
+    }
+  }
 }
 } // namespace
