@@ -393,3 +393,66 @@ TEST(CachedRange, NonAdjacentParallelWalkVisitsEveryCellOnceWithoutTouchingNeigh
   }
 }
 } // namespace
+
+namespace
+{
+// A vertex hexahedron mesh of n^3 unit cells given by their corner coordinates.
+class VertexMesh : public MiVolumeMeshVertexHexahedronIjk
+{
+public:
+  class Cells : public MiTopologyIjk
+  {
+  public:
+    size_t getTimeStamp() const override { return 3; }
+    size_t getNumCellsI() const override { return 6; }
+    size_t getNumCellsJ() const override { return 5; }
+    size_t getNumCellsK() const override { return 7; }
+  } topology;
+  class Corners : public MiGeometryHexahedronIjk
+  {
+  public:
+    size_t getTimeStamp() const override { return 2; }
+    void getCellCoords(size_t i, size_t j, size_t k, MbVec3d& v0, MbVec3d& v1, MbVec3d& v2, MbVec3d& v3, MbVec3d& v4,
+                       MbVec3d& v5, MbVec3d& v6, MbVec3d& v7) const override
+    {
+      MbVec3d* v[8] = {&v0, &v1, &v2, &v3, &v4, &v5, &v6, &v7};
+      static const int offsets[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                        {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+      for (size_t n = 0; n < 8; ++n)
+        *v[n] = MbVec3d(double(i + offsets[n][0]), double(j + offsets[n][1]), double(k + offsets[n][2]));
+    }
+  } geometry;
+  const MiTopologyIjk& getTopology() const override { return topology; }
+  const MiGeometryHexahedronIjk& getGeometry() const override { return geometry; }
+  std::ostream& toStream(std::ostream& s) const override { return s; }
+};
+
+TEST(CachedRange, VertexHexahedronCellsHoldTheirCornersAndMeetTheirNeighbours)
+{
+  const VertexMesh mesh;
+  const MxNonIndexedTopologyIjk topology(mesh);
+  using VertexRange = MxCachedCellBlockedRangeIjk<MxNonIndexedTopologyIjk, MiCellFilterIjk, false>;
+  VertexRange whole(topology, nullptr, 1, MiMeshIjk::LAYOUT_UNKNOWN);
+  VertexRange upper(whole, 0);
+  size_t visited = 0;
+  for (VertexRange* part : {&whole, &upper})
+  {
+    const VertexRange::iterator last = part->end();
+    for (VertexRange::iterator it = part->begin(); it != last; ++it, ++visited)
+    {
+      const MxTriplet id = it.getIndex();
+      const VertexRange::CellType& cell = **it;
+      EXPECT_EQ(cell.getNodeIndex(0), MxCoord3f(MbVec3d(id.i(), id.j(), id.k())));
+      for (MiMesh::Dimension d : {MiMesh::DIMENSION_I, MiMesh::DIMENSION_J, MiMesh::DIMENSION_K})
+      {
+        MxTriplet nid;
+        const VertexRange::CellType* next = it.getNextNeighbour(d, nid);
+        ASSERT_EQ(next != nullptr, size_t(id[d]) + 1 < MxTopologyAccess::getNumCells(mesh.topology)[d]);
+        if (next != nullptr)
+          EXPECT_TRUE(cell.isAdjacent(MxTriplet::nextDirection(d), *next));
+      }
+    }
+  }
+  EXPECT_EQ(visited, 6u * 5 * 7);
+}
+} // namespace
