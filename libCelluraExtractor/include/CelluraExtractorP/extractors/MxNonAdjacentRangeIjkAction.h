@@ -59,7 +59,9 @@ public:
   // One block: its apply range, then the junctions it completes.
   void operator()(const Block& range)
   {
-    MxTriplet b = range.begin(), e = range.end();
+    // The bounds of the block (a cached range's own begin and end are its walk).
+    const MxBlockedRange<MxTriplet>& box = range;
+    MxTriplet b = box.begin(), e = box.end();
     for (MiMesh::Dimension d : {MiMesh::DIMENSION_I, MiMesh::DIMENSION_J, MiMesh::DIMENSION_K})
     {
       if (e[d] < m_globalActionEnd[d])

@@ -115,3 +115,35 @@ private:
   MxPool<MeHexahedronCell> m_hexaPool;
   size_t m_beginNodeId = 0;
 };
+
+// Segments tessellated from an extracted line topology: the input cell of a segment is asked of that
+// topology, so it names a cell of the application's mesh.
+class MeTessellatedXLineTopologyI : public MeTessellatedLineTopologyI, public MeTopologyIFromXTopology<MeXTopologyI>
+{
+public:
+  explicit MeTessellatedXLineTopologyI(const MeXLineTopologyExplicitI& extractedTopology)
+    : MeTopologyIFromXTopology<MeXTopologyI>(extractedTopology)
+  {
+  }
+  MeTessellatedXLineTopologyI(const MeTessellatedXLineTopologyI& other)
+    : MeTopologyI<size_t>(other), MeCellSet<size_t>(other), MeTessellatedLineTopologyI(other),
+      MeTopologyIFromXTopology<MeXTopologyI>(other.m_extractedTopology)
+  {
+  }
+};
+
+// Polygons tessellated from an extracted surface topology (cell extraction, skins), mapped through it.
+class MeTessellatedXSurfaceTopologyI : public MeTessellatedSurfaceTopologyI,
+                                       public MeTopologyIFromXTopology<MeXTopologyI>
+{
+public:
+  explicit MeTessellatedXSurfaceTopologyI(const MeXSurfaceTopologyExplicitI& extractedTopology)
+    : MeTopologyIFromXTopology<MeXTopologyI>(extractedTopology)
+  {
+  }
+  MeTessellatedXSurfaceTopologyI(const MeTessellatedXSurfaceTopologyI& other)
+    : MeTopologyI<size_t>(other), MeCellSet<size_t>(other), MeTessellatedSurfaceTopologyI(other),
+      MeTopologyIFromXTopology<MeXTopologyI>(other.m_extractedTopology)
+  {
+  }
+};

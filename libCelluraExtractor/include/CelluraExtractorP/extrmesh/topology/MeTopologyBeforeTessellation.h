@@ -1,5 +1,6 @@
 #pragma once
 
+#include <CelluraExtractorP/adaptors/extrmesh/MeXLineCellAdaptor.h>
 #include <CelluraExtractorP/extrmesh/MeXTopology.h>
 #include <CelluraExtractorP/extrmesh/cell/MeXSurfaceCellBeforeTessellation.h>
 #include <CelluraExtractorP/extrmesh/cell/MxLineCellBeforeTessellation.h>
@@ -210,4 +211,96 @@ protected:
   {
     return present.getCellIndex() != candidate.getCellIndex();
   }
+};
+
+// The edges of an extracted surface: the input cell of an edge is the one of the surface cell that
+// produced it.
+class MeXSurfaceEdgesTopologyBeforeTessellationI : public MeSurfaceEdgesTopologyBeforeTessellationI
+{
+public:
+  explicit MeXSurfaceEdgesTopologyBeforeTessellationI(const MeXSurfaceTopologyExplicitI& inputTopology)
+    : MeSurfaceEdgesTopologyBeforeTessellationI(inputTopology), m_extractedTopology(inputTopology)
+  {
+  }
+
+  size_t getInputCellIdI(size_t id) const override
+  {
+    return m_extractedTopology.getInputCellIdI(MeSurfaceEdgesTopologyBeforeTessellationI::getInputCellIdI(id));
+  }
+
+private:
+  const MeXTopologyI& m_extractedTopology;
+};
+
+// The outline of an extracted surface: an edge goes when it is shared by cells coming from different
+// input cells (on a skin, edges between faces of one volume cell stay).
+class MeXSurfaceOutlineTopologyBeforeTessellationI : public MeSurfaceOutlineTopologyBeforeTessellationI
+{
+public:
+  explicit MeXSurfaceOutlineTopologyBeforeTessellationI(const MeXSurfaceTopologyExplicitI& inputTopology)
+    : MeSurfaceOutlineTopologyBeforeTessellationI(inputTopology), m_extractedTopology(inputTopology)
+  {
+  }
+
+  size_t getInputCellIdI(size_t id) const override
+  {
+    return m_extractedTopology.getInputCellIdI(MeSurfaceOutlineTopologyBeforeTessellationI::getInputCellIdI(id));
+  }
+
+protected:
+  bool removeOnSharedEdge(const MxLineCellBeforeTessellation& present,
+                          const MxLineCellBeforeTessellation& candidate) const override
+  {
+    return m_extractedTopology.getInputCellIdI(present.getCellIndex()) !=
+           m_extractedTopology.getInputCellIdI(candidate.getCellIndex());
+  }
+
+private:
+  const MeXTopologyI& m_extractedTopology;
+};
+
+// Chosen cells of an input line topology, by id; one adaptor cell, re-aimed by every getCell.
+class MeLineTopologyBeforeTessellationIFromLine : virtual public MeXLineTopologyExplicitI,
+                                                  public MeTopologyBeforeTessellationI
+{
+public:
+  static constexpr size_t UNDEFINED_ID = ~size_t(0);
+
+  explicit MeLineTopologyBeforeTessellationIFromLine(const MiLineTopologyExplicitI& inputTopology)
+    : m_inputTopology(inputTopology)
+  {
+  }
+
+  size_t getTimeStamp() const override { return MeTopologyBeforeTessellationI::getTimeStamp(); }
+  size_t getNumCells() const override { return m_inputCellIds.size(); }
+  const MeXLineCell* getCell(size_t id) const override
+  {
+    m_cell.set(m_inputTopology.getCell(m_inputCellIds[id]));
+    return &m_cell;
+  }
+  size_t getBeginNodeId() const override { return m_inputTopology.getBeginNodeId(); }
+  size_t getEndNodeId() const override { return m_inputTopology.getEndNodeId(); }
+  bool hasInputCellMapping() const override { return !m_inputCellIds.empty(); }
+  size_t getInputCellIdI(size_t id) const override { return m_inputCellIds[id]; }
+  size_t getInputCellIdJ(size_t) const override { return UNDEFINED_ID; }
+  size_t getInputCellIdK(size_t) const override { return UNDEFINED_ID; }
+  const SoBufferObject* getBuffer() const override { return nullptr; }
+
+  void startEditing(size_t numCells) override
+  {
+    clear();
+    m_inputCellIds.reserve(numCells);
+  }
+  void addCell(size_t cellId) override { m_inputCellIds.push_back(cellId); }
+  void finishEditing() override {}
+  void clear() override
+  {
+    m_inputCellIds.clear();
+    touch();
+  }
+
+private:
+  const MiLineTopologyExplicitI& m_inputTopology;
+  std::vector<size_t> m_inputCellIds;
+  mutable MeXLineCellAdaptor m_cell;
 };
