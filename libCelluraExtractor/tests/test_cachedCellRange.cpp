@@ -285,8 +285,9 @@ TEST(CachedRange, ForcedNeighboursAreLoadedOnDemandUnlessDead)
         MxTriplet nid;
         const ForcedRange::CellType* neighbour = it.getNextNeighbour(d, nid);
         ASSERT_EQ(neighbour != nullptr, nextLive);
-        if (neighbour != nullptr)
+        if (neighbour != nullptr) {
           EXPECT_EQ(neighbour->getNodeIndex(0), (size_t(next.k()) * (n + 1) + next.j()) * (n + 1) + next.i());
+        }
         MxTriplet previous = id;
         if (id[d] > 0)
           --previous[d];
@@ -448,8 +449,9 @@ TEST(CachedRange, VertexHexahedronCellsHoldTheirCornersAndMeetTheirNeighbours)
         MxTriplet nid;
         const VertexRange::CellType* next = it.getNextNeighbour(d, nid);
         ASSERT_EQ(next != nullptr, size_t(id[d]) + 1 < MxTopologyAccess::getNumCells(mesh.topology)[d]);
-        if (next != nullptr)
+        if (next != nullptr) {
           EXPECT_TRUE(cell.isAdjacent(MxTriplet::nextDirection(d), *next));
+        }
       }
     }
   }

@@ -4,6 +4,7 @@
 
 #include <oneapi/tbb/blocked_range.h>
 
+#include <atomic>
 #include <cstddef>
 #include <list>
 
@@ -50,6 +51,13 @@ public:
   {
   }
 
+  MxNonAdjacentRangeIjkAction(const MxNonAdjacentRangeIjkAction& other)
+    : m_globalActionBegin(other.m_globalActionBegin), m_globalActionEnd(other.m_globalActionEnd),
+      m_level(other.m_level.load()), m_action(other.m_action), m_visitedRanges(other.m_visitedRanges)
+  {
+  }
+
+  // Thieves may split one body from several threads at once, so the level is counted atomically.
   MxNonAdjacentRangeIjkAction(MxNonAdjacentRangeIjkAction& other, tbb::split tag)
     : m_globalActionBegin(other.m_globalActionBegin), m_globalActionEnd(other.m_globalActionEnd),
       m_level(++other.m_level), m_action(other.m_action, tag)
@@ -121,7 +129,7 @@ public:
 private:
   const MxTriplet m_globalActionBegin;
   const MxTriplet m_globalActionEnd;
-  size_t m_level = 0;
+  std::atomic<size_t> m_level{0};
   _ActionT m_action;
   std::list<Block> m_visitedRanges;
 };
