@@ -9,7 +9,7 @@ namespace vulkan
 
 SharedPipeline::~SharedPipeline()
 {
-  if (m_pipeline)
+  if (m_device && m_pipeline)
     m_device.destroyPipeline(m_pipeline);
 }
 
