@@ -53,10 +53,12 @@ template <typename P> void updateParameter(ResourcePool& pool, const ShaderParam
 
 using Stage = vk::PipelineStageFlagBits2;
 using Access = vk::AccessFlagBits2;
+// The earlier writers of a texture a draw reads: draws into it, and its uploads and mipmap
+// generation (transfers).
 const vk::PipelineStageFlags2 s_writerStages =
-    Stage::eFragmentShader | Stage::eEarlyFragmentTests | Stage::eColorAttachmentOutput;
-const vk::AccessFlags2 s_writerAccesses =
-    Access::eShaderStorageWrite | Access::eColorAttachmentWrite | Access::eDepthStencilAttachmentWrite;
+    Stage::eFragmentShader | Stage::eEarlyFragmentTests | Stage::eColorAttachmentOutput | Stage::eAllTransfer;
+const vk::AccessFlags2 s_writerAccesses = Access::eShaderStorageWrite | Access::eColorAttachmentWrite |
+                                          Access::eDepthStencilAttachmentWrite | Access::eTransferWrite;
 
 // The process-wide image of a default uniform block, shared by the renderers of every context.
 std::mutex s_blockDataMutex;
@@ -331,7 +333,9 @@ void Renderer::buildPipeline(Draw& draw, const std::shared_ptr<ShaderProgram>& p
     vk::PipelineVertexInputDivisorStateCreateInfoEXT divisors(cache.bindingDivisorDescriptions);
     if (!cache.bindingDivisorDescriptions.empty() && hasExtension(VK_EXT_VERTEX_ATTRIBUTE_DIVISOR_EXTENSION_NAME))
       vertexInput.pNext = &divisors;
-    const vk::PipelineInputAssemblyStateCreateInfo inputAssembly({}, vk::PrimitiveTopology::ePointList, false);
+    // Topology and restart are set per draw; the baked class is that of triangles, which needs no
+    // point size from the vertex shader.
+    const vk::PipelineInputAssemblyStateCreateInfo inputAssembly({}, vk::PrimitiveTopology::eTriangleList, false);
     vk::PipelineViewportDepthClipControlCreateInfoEXT clipControl(true);
     vk::PipelineViewportStateCreateInfo viewportState({}, 1, nullptr, 1, nullptr);
     if (hasExtension(VK_EXT_DEPTH_CLIP_CONTROL_EXTENSION_NAME))
