@@ -230,8 +230,25 @@ TEST_P(VulkanOutput, PresentDrawsTheFrameIntoTheCallersFramebuffer)
                                      .getColorTexId();
     context->presentFrame();
     EXPECT_EQ(target.readColor()[0], rgba(0, 255, 0, 255));
-    EXPECT_EQ(dynamic_cast<FramebufferParameterVkEventArg&>(*context->getFramebufferParameters()).getColorTexId(),
-              colourTexture);
+    auto& record = dynamic_cast<FramebufferParameterVkEventArg&>(*context->getFramebufferParameters());
+    EXPECT_EQ(record.getColorTexId(), colourTexture);
+
+    // Resized default textures are described again.
+    auto resized = std::make_shared<RenderCache>();
+    TextureHandle colour = framebuffer.colour;
+    TextureHandle depthStencil = framebuffer.depth;
+    resized->updateTexture(colour, targetTexture(W / 2, H / 2, false));
+    resized->updateTexture(depthStencil, targetTexture(W / 2, H / 2, true));
+    clear.region = Vec4i32(0, 0, W / 2, H / 2);
+    resized->clearRenderTarget(framebuffer.target, clear);
+    context->append(resized);
+    context->setDefaultRenderTargetSize(W / 2, H / 2);
+    context->submit(true);
+    context->presentFrame();
+    EXPECT_EQ(record.getTextureInfos(COLOR_BUFFER).width, W / 2);
+    EXPECT_EQ(record.getTextureInfos(DEPTH_BUFFER).height, H / 2);
+    EXPECT_EQ(record.getSize(), SbVec2i32(W / 2, H / 2));
+    EXPECT_EQ(target.readColor()[0], rgba(0, 255, 0, 255));
   });
 }
 

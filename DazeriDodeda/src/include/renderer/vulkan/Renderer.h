@@ -222,6 +222,9 @@ public:
   void endRendering();
   void interruptRendering();
   void resumeRendering();
+  // Before transfer work on a texture: ends the pass when the texture is one of its attachments
+  // (a resumed pass would find it in another layout), else suspends it.
+  void leavePassFor(const Texture* texture);
 
   // False, logged, for a target with more colour attachments than clears and draws address.
   bool withinColorLimit(const RenderTarget& target, RenderTargetHandle handle) const;
