@@ -3,6 +3,7 @@
 // drivers share one rasteriser, so every pixel agrees within 1 per channel.
 
 #include "EngineFrameSupport.h"
+#include "../TimeoutGuard.h"
 #include "VulkanValidation.h"
 
 #include "renderer/vulkan/Draw.h"
@@ -395,4 +396,125 @@ TEST_F(VulkanDrawing, ReleasedVertexBuffersAreNeverBound)
   }
   const Image image = presentScene(scene);
   EXPECT_EQ(image.at(10, 10), (std::array<int, 4>{255, 0, 0, 255}));
+}
+
+namespace
+{
+// Loose uniforms of several shapes, filled from shader parameters.
+const char* const tintVertex = R"(#version 410
+in vec3 position;
+uniform float offsets[3];
+uniform mat3 turn;
+out vec4 vColor;
+uniform vec4 tint;
+void main()
+{
+  vColor = tint * vec4(offsets[0], offsets[1], offsets[2], 1.0);
+  gl_Position = vec4(turn * position, 1.0);
+})";
+const char* const tintFragment = R"(#version 410
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; })";
+
+// Draws a square in the colour of its parameters; 'shade' varies them per call.
+void drawTinted(EngineScene& scene, RenderCache& cache, ShaderProgramHandle program, int x, float shade)
+{
+  auto state = scene.shaderState();
+  state->shaderProgram = program;
+  ShaderParameter4f tint;
+  tint.name = "tint";
+  tint.value = SbVec4f(1.0f, shade, 0.5f, 1.0f);
+  ShaderParameterArray1f offsets;
+  offsets.name = "offsets";
+  offsets.value = {0.5f, 1.0f, shade};
+  ShaderParameterMatrix3 turn;
+  turn.name = "turn";
+  turn.value = SbMatrix3(0, 1, 0, -1, 0, 0, 0, 0, 1); // a quarter turn
+  state->shaderParameters = {scene.context().createShaderParameter(tint),
+                             scene.context().createShaderParameter(offsets),
+                             scene.context().createShaderParameter(turn)};
+  const DrawHandle draw = scene.context().createDraw(std::make_shared<GfxStateProperties>(), state);
+  scene.context().addDrawProperties(draw, scene.createTriangles(rectangle(x, 8, x + 16, 40, 0, 0, 0)));
+  cache.draw(draw);
+}
+} // namespace
+
+TEST_F(VulkanDrawing, ShaderParametersFillTheDefaultUniformBlock)
+{
+  const Frames frames = renderBoth([](EngineScene& scene, RenderCache& cache) {
+    const ShaderProgramHandle program = scene.createProgram(tintVertex, tintFragment);
+    drawTinted(scene, cache, program, 4, 0.25f);
+    drawTinted(scene, cache, program, 36, 1.0f);
+  });
+  // The quarter turn moves the squares; the parameters give their colours.
+  size_t lit = 0;
+  for (int y = 0; y < EngineScene::Size; ++y)
+    for (int x = 0; x < EngineScene::Size; ++x)
+      if (frames.vk.at(x, y)[0] > 100)
+        ++lit;
+  EXPECT_EQ(lit, 2u * 16 * 32);
+}
+
+TEST_F(VulkanDrawing, ContextsOnTheirOwnRenderThreadsShareTheBlockImageAndIndexList)
+{
+  // Two contexts whose render threads fill uniform blocks and convert quads at the same time.
+  ScopedPreferences threaded({{"QLN_DAZERIDODEDA_MULTITHREAD", "true"}});
+  EngineScene first("VULKAN", {{"QLN_DAZERIDODEDA_GRAPHICS_DEBUG", "1"}});
+  EngineScene second("VULKAN", {{"QLN_DAZERIDODEDA_GRAPHICS_DEBUG", "1"}});
+  ASSERT_TRUE(first.isValid() && second.isValid());
+  std::shared_ptr<RenderCache> caches[2];
+  EngineScene* scenes[2] = {&first, &second};
+  for (int s = 0; s < 2; ++s)
+  {
+    EngineScene& scene = *scenes[s];
+    const ShaderProgramHandle program = scene.createProgram(tintVertex, tintFragment);
+    caches[s] = std::make_shared<RenderCache>();
+    clearScene(scene, *caches[s], 0.0f);
+    for (int i = 0; i < 20; ++i)
+      drawTinted(scene, *caches[s], program, 4 + (i % 2) * 32, s == 0 ? 0.25f : 1.0f);
+    const auto q = rectangle(0, 48, 64, 64, 0, 1, 0);
+    DrawPrimitive quads;
+    quads.type = PRIM_QUAD;
+    quads.elementsCount = 4;
+    DrawProperties set;
+    const DrawPropertiesHandle made = scene.createTriangles({q[0], q[1], q[2], q[5]});
+    set.vertexBuffers = {scene.m_vertexBuffers[scene.m_vertexBuffers.size() - 2], scene.m_vertexBuffers.back()};
+    set.primitives = {quads};
+    scene.context().updateDrawProperties(made, set);
+    caches[s]->draw(scene.createDraw({made}));
+  }
+  Image images[2];
+  test::runWithTimeout([&] {
+    for (int round = 0; round < 10; ++round)
+    {
+      for (int s = 0; s < 2; ++s)
+      {
+        scenes[s]->context().append(caches[s]);
+        scenes[s]->context().submit(false);
+      }
+    }
+    for (int s = 0; s < 2; ++s)
+    {
+      scenes[s]->context().append(caches[s]);
+      scenes[s]->context().submit(true);
+    }
+  });
+  for (int s = 0; s < 2; ++s)
+    images[s] = presentScene(*scenes[s]);
+  // Each context's own parameters: the squares' green differs (0.25 x 1.0 against 1.0 x 1.0).
+  for (int s = 0; s < 2; ++s)
+  {
+    size_t lit = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < EngineScene::Size; ++x)
+        if (images[s].at(x, y)[0] > 100)
+        {
+          ++lit;
+          EXPECT_NEAR(images[s].at(x, y)[1], s == 0 ? 64 : 255, 1) << x << ", " << y;
+        }
+    EXPECT_GT(lit, 0u);
+  }
+  EXPECT_EQ(images[0].at(32, 56), (std::array<int, 4>{0, 255, 0, 255}));
+  EXPECT_EQ(images[1].at(32, 56), (std::array<int, 4>{0, 255, 0, 255}));
 }
