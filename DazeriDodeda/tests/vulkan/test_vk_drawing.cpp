@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 using namespace dazeridodeda;
@@ -517,4 +518,30 @@ TEST_F(VulkanDrawing, ContextsOnTheirOwnRenderThreadsShareTheBlockImageAndIndexL
   }
   EXPECT_EQ(images[0].at(32, 56), (std::array<int, 4>{0, 255, 0, 255}));
   EXPECT_EQ(images[1].at(32, 56), (std::array<int, 4>{0, 255, 0, 255}));
+}
+
+TEST_F(VulkanDrawing, OverallPropertiesGiveEveryVertexOneValue)
+{
+  const Frames frames = renderBoth([](EngineScene& scene, RenderCache& cache) {
+    // Positions from the set, the colour one value for all vertices.
+    const DrawPropertiesHandle made = scene.createTriangles(rectangle(8, 8, 56, 40, 0, 0, 0));
+    DrawProperties set;
+    set.vertexBuffers = {scene.m_vertexBuffers[scene.m_vertexBuffers.size() - 2]};
+    DrawPrimitive triangles;
+    triangles.type = PRIM_TRIANGLE;
+    triangles.elementsCount = 6;
+    set.primitives = {triangles};
+    VertexOverallProperty color;
+    color.name = "color";
+    color.attribIndex = ATTRIB_COLOR0;
+    color.dataType = SbDataType::FLOAT;
+    color.attribComponentsCount = 4;
+    color.value = std::shared_ptr<char>(new char[16], std::default_delete<char[]>());
+    const float rgba[4] = {0.2f, 0.6f, 1.0f, 1.0f};
+    std::memcpy(color.value.get(), rgba, sizeof(rgba));
+    set.overallProperties = {color};
+    scene.context().updateDrawProperties(made, set);
+    cache.draw(scene.createDraw({made}));
+  });
+  EXPECT_EQ(frames.vk.at(30, 20), (std::array<int, 4>{51, 153, 255, 255}));
 }
