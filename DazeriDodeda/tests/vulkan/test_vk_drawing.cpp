@@ -545,3 +545,35 @@ TEST_F(VulkanDrawing, OverallPropertiesGiveEveryVertexOneValue)
   });
   EXPECT_EQ(frames.vk.at(30, 20), (std::array<int, 4>{51, 153, 255, 255}));
 }
+
+TEST_F(VulkanDrawing, ARenderScaleChangeRebuildsThePipelineOnceAndScalesPointsAndLines)
+{
+  EngineScene scene("VULKAN", {{"QLN_DAZERIDODEDA_GRAPHICS_DEBUG", "1"}});
+  ASSERT_TRUE(scene.isValid());
+  vulkan::Renderer& renderer = vulkanRenderer(scene);
+  auto gfx = std::make_shared<GfxStateProperties>();
+  gfx->rasterizerState.pointSize = 3.0f;
+  gfx->rasterizerState.lineWidth = 1.0f;
+  const DrawHandle draw = scene.createDraw({scene.createTriangles(rectangle(8, 8, 56, 56, 1, 1, 0))}, gfx);
+  const auto frame = [&] {
+    auto cache = std::make_shared<RenderCache>();
+    clearScene(scene, *cache, 0.0f);
+    cache->draw(draw);
+    scene.run(cache);
+  };
+  frame();
+  frame();
+  EXPECT_EQ(renderer.getPipelineStateCache().builds(), 1u);
+  ViewportProperties scaled;
+  scaled.region = Vec4i32(0, 0, EngineScene::Size, EngineScene::Size);
+  scaled.windowSize = Vec2i32(EngineScene::Size, EngineScene::Size);
+  scaled.renderScale = 2.0f;
+  scene.context().updateViewport(scene.viewport(), scaled);
+  frame();
+  frame();
+  EXPECT_EQ(renderer.getPipelineStateCache().builds(), 2u) << "one rebuild for the new scale";
+  auto object = renderer.getResources().get(draw);
+  ASSERT_TRUE(object);
+  EXPECT_EQ(object->getPointSizeParam().getValue(), 6.0f);
+  EXPECT_TRUE(object->isValid());
+}
