@@ -49,7 +49,7 @@ public:
   template <typename T> static const void* getParamData(const std::vector<T>& v) { return v.data(); }
 };
 
-template <typename Properties> class ShaderParameterTyped : public ShaderParameter
+template <typename Properties> class ShaderParameterTyped final : public ShaderParameter
 {
 public:
   using ValueType = decltype(Properties::value);
