@@ -6,6 +6,7 @@
 #include <DazeriDodeda/RenderCache.h>
 
 #include <Quillon/SoGraphicalTestSingleton.h>
+#include <Quillon/SoPreferences.h>
 
 #include <algorithm>
 #include <array>
@@ -153,11 +154,14 @@ DrawPropertiesHandle createSet(ContextInterface& context, const ShapeBuilder& sh
 
 } // namespace
 
-bool demoEngineFrame(const std::string& path, int width, int height)
+bool renderEngineFrame(const char* renderer, int width, int height, std::vector<unsigned char>& pixels, int& version)
 {
   dazeridodeda::init();
+  const SbString chosen = SoPreferences::getString("QLN_DAZERIDODEDA_RENDERER", "GL");
+  SoPreferences::setValue("QLN_DAZERIDODEDA_RENDERER", renderer);
   std::unique_ptr<ContextInterface> context(ContextInterface::createInstance());
   context->initialize();
+  SoPreferences::setValue("QLN_DAZERIDODEDA_RENDERER", chosen.getString());
   if (!context->isValid())
   {
     std::fprintf(stderr, "Render engine: no context\n");
@@ -169,6 +173,7 @@ bool demoEngineFrame(const std::string& path, int width, int height)
   color.width = static_cast<uint32_t>(width);
   color.height = static_cast<uint32_t>(height);
   color.maxLevel = 0;
+  color.imageUsage = SbEnums::IMG_USAGE_DATA | SbEnums::IMG_USAGE_RTT;
   const TextureHandle colorTexture = context->createTexture(color);
   TextureProperties depth = color;
   depth.texFormat = TEX_FORMAT_DEPTH24_STENCIL8;
@@ -229,27 +234,54 @@ bool demoEngineFrame(const std::string& path, int width, int height)
   ClearTargetProperties clear;
   clear.clearFlags = COLOR_BUFFER | DEPTH_BUFFER | STENCIL_BUFFER;
   clear.clearColors[0] = Vec4f(0.08f, 0.09f, 0.12f, 1.0f);
+  clear.region = Vec4i32(0, 0, width, height);
   cache->clearRenderTarget(renderTarget, clear);
   cache->draw(draw);
   context->append(cache);
   context->submit(true);
 
-  std::vector<unsigned char> pixels;
   {
     const OffscreenFrame frame(width, height);
+    // The Vulkan renderer presents by drawing into the caller's viewport.
+    glViewport(0, 0, width, height);
     context->presentFrame();
     context->presentFrameSync();
     pixels = frame.read();
   }
+  version = context->getGraphicsCapabilities().version;
+  return true;
+}
+
+namespace
+{
+bool writeEngineFrame(const char* renderer, const std::string& path, int width, int height)
+{
+  std::vector<unsigned char> pixels;
+  int version = 0;
+  if (!renderEngineFrame(renderer, width, height, pixels, version))
+    return false;
   size_t shaded = 0;
   for (size_t i = 0; i < pixels.size(); i += 4)
     if (pixels[i] > 40 || pixels[i + 1] > 40 || pixels[i + 2] > 60)
       ++shaded;
-  const int version = context->getGraphicsCapabilities().version;
-  context.reset();
   if (!SoGraphicalTestSingleton::writePng(path, pixels.data(), width, height))
     return false;
-  std::printf("Render engine (OpenGL %s renderer): %zu of %d pixels shaded, frame written to %s\n",
-              version >= 430 ? "4.6" : "4.1", shaded, width * height, path.c_str());
+  const std::string name = std::string(renderer) == "VULKAN" ? "Vulkan" : version >= 430 ? "OpenGL 4.6" : "OpenGL 4.1";
+  std::printf("Render engine (%s renderer): %zu of %d pixels shaded, frame written to %s\n", name.c_str(), shaded,
+              width * height, path.c_str());
   return shaded > 0;
+}
+} // namespace
+
+bool demoEngineFrame(const std::string& path, int width, int height)
+{
+  const SbString chosen = SoPreferences::getString("QLN_DAZERIDODEDA_RENDERER", "GL").upper();
+  if (!writeEngineFrame(chosen == "GL41" ? "GL41" : "GL", path, width, height))
+    return false;
+  if (chosen != "VULKAN")
+    return true;
+  // The same scene through the Vulkan renderer, beside the OpenGL frame.
+  const size_t dot = path.rfind('.');
+  const std::string vulkanPath = dot == std::string::npos ? path + "_vulkan" : path.substr(0, dot) + "_vulkan" + path.substr(dot);
+  return writeEngineFrame("VULKAN", vulkanPath, width, height);
 }

@@ -5,5 +5,13 @@
 
 #include <string>
 
-// Needs the caller's OpenGL context current. Returns false when the engine could not draw.
+#include <vector>
+
+// Needs the caller's OpenGL context current. Writes the OpenGL frame to 'path' and, when
+// QLN_DAZERIDODEDA_RENDERER is VULKAN, the Vulkan frame beside it ("_vulkan" before the
+// extension). Returns false when the engine could not draw.
 bool demoEngineFrame(const std::string& path, int width, int height);
+
+// The demo's scene on the renderer named as QLN_DAZERIDODEDA_RENDERER names them ("GL",
+// "GL41", "VULKAN"): RGBA8 pixels, bottom row first, and the context's graphics version.
+bool renderEngineFrame(const char* renderer, int width, int height, std::vector<unsigned char>& pixels, int& version);

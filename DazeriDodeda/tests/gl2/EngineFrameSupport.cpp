@@ -43,14 +43,17 @@ EngineScene::EngineScene(const char* renderer, std::initializer_list<std::pair<c
   m_context->initialize();
   if (!m_context->isValid())
     return;
-  m_renderer = dynamic_cast<RendererGL41*>(dynamic_cast<ContextBase&>(*m_context).getRenderer());
-  if (!m_renderer)
+  // Scenes on other back ends have no OpenGL renderer to reach.
+  RendererBase* base = dynamic_cast<ContextBase&>(*m_context).getRenderer();
+  m_renderer = dynamic_cast<RendererGL41*>(base);
+  if (!base)
     return;
 
   TextureProperties color;
   color.width = Size;
   color.height = Size;
   color.maxLevel = 0;
+  color.imageUsage = SbEnums::IMG_USAGE_DATA | SbEnums::IMG_USAGE_RTT;
   m_colorTexture = m_context->createTexture(color);
   TextureProperties depth = color;
   depth.texFormat = TEX_FORMAT_DEPTH24_STENCIL8;

@@ -111,6 +111,7 @@ public:
 
   bool isValid() const { return m_valid; }
   ContextInterface& context() { return *m_context; }
+  // The OpenGL renderer (a scene on another back end has none).
   RendererGL41& renderer() { return *m_renderer; }
   ShaderProgramHandle program() const { return m_program; }
   RenderTargetHandle renderTarget() const { return m_renderTarget; }

@@ -6,6 +6,7 @@
 #include "context/vulkan/GraphicsQueue.h"
 #include "renderer/vulkan/Buffer.h"
 #include "renderer/vulkan/BufferViews.h"
+#include "renderer/vulkan/Draw.h"
 #include "renderer/vulkan/PresentFrameVk.h"
 #include "renderer/vulkan/RenderTarget.h"
 #include "renderer/vulkan/Sampler.h"
@@ -51,6 +52,14 @@ Renderer::Renderer(const ContextDescriptor& descriptor, bool debug)
   m_renderedFramebufferParameter->setFramesInFlightCount(m_frameManager.framesInFlightCount());
   m_vkProps2.pNext = &m_rtProperties;
   m_physicalDevice.getProperties2(&m_vkProps2);
+  if (m_canDoMultiDraw)
+  {
+    vk::PhysicalDeviceMultiDrawPropertiesEXT multiDraw;
+    vk::PhysicalDeviceProperties2 properties;
+    properties.pNext = &multiDraw;
+    m_physicalDevice.getProperties2(&properties);
+    m_multiDrawLimits = {true, multiDraw.maxMultiDrawCount};
+  }
 }
 
 Renderer::~Renderer()
@@ -219,8 +228,10 @@ void Renderer::shutdown()
     [this](Texture* texture) { texture->destroy(m_device, m_memoryAllocator, m_frameManager); });
   m_resources.destroyTable<concept::TextureImageConcept>(
     [this](TextureImage* image) { image->destroy(m_device, m_frameManager); });
-  m_resources.destroyTable<concept::DrawConcept>(nothingMade);
-  m_resources.destroyTable<concept::DrawPropertiesConcept>(nothingMade);
+  m_resources.destroyTable<concept::DrawConcept>(
+    [this](Draw* draw) { draw->destroy(m_device, m_memoryAllocator, m_frameManager); });
+  m_resources.destroyTable<concept::DrawPropertiesConcept>(
+    [this](DrawProperties* properties) { properties->destroy(m_memoryAllocator, m_frameManager); });
   m_resources.destroyTable<concept::RayTracingConcept>(nothingMade);
   m_resources.destroyTable<concept::ComputeConcept>(nothingMade);
   m_resources.destroyTable<concept::ShaderObjectConcept>([](ShaderObject* object) { object->destroy(); });

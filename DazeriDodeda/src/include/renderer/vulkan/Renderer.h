@@ -13,6 +13,8 @@
 // command buffer at once.
 
 #include "renderer/RendererBase.h"
+#include "renderer/vulkan/DrawProperties.h"
+#include "renderer/vulkan/PipelineStateCache.h"
 #include "renderer/vulkan/FrameManager.h"
 #include "renderer/vulkan/MemoryAllocator.h"
 #include "renderer/vulkan/ResourcePool.h"
@@ -229,6 +231,15 @@ public:
 
   bool hasExtension(const std::string& name) const { return m_extensions.count(name) != 0; }
 
+  // Draws (render thread): the default uniform block of a program filled from parameters and
+  // uploaded into 'buffer'; the index lists of draw properties rewritten for a fill mode.
+  void updateDefaultUniformBlockBuffer(Buffer& buffer, const ShaderProgram& program,
+                                       const std::vector<ShaderParameter*>& parameters);
+  void convertIndexBuffers(DrawProperties& drawProperties, FillMode fillMode);
+  PipelineStateCache& getPipelineStateCache() { return m_pipelineStates; }
+  const MultiDrawLimits& getMultiDrawLimits() const { return m_multiDrawLimits; }
+  void setMultiDrawLimits(const MultiDrawLimits& limits) { m_multiDrawLimits = limits; }
+
   // For tests and tools.
   ResourcePool& getResources() { return m_resources; }
   FrameManager& getFrameManager() { return m_frameManager; }
@@ -277,6 +288,9 @@ private:
   // The object of a handle; null, logged as "Trying to <action> an invalid <what>.", for an
   // invalid handle or one without an object.
   template <typename C> auto find(const Handle<C>& handle, const char* action, const char* what);
+  // The draw's pipeline for its state and 'target', from the pipeline state cache.
+  void buildPipeline(Draw& draw, const std::shared_ptr<ShaderProgram>& program, RenderTarget& target);
+  void resolveVertexBuffers(Draw& draw, DrawProperties& drawProperties);
   // Logged once per kind: the commands of kinds this renderer does not execute.
   void reportUnsupported(const char* kind);
   // The textures of a render target's entries, paired by position with the entries kept;
@@ -305,6 +319,8 @@ private:
   FrameManager m_frameManager;
   vk::PipelineCache m_pipelineCache;
   bool m_canDoMultiDraw = false;
+  MultiDrawLimits m_multiDrawLimits;
+  PipelineStateCache m_pipelineStates;
   bool m_canUseExternalMemory = false;
   bool m_canDoLineStipple = false;
   MemoryAllocator m_memoryAllocator;
