@@ -42,10 +42,15 @@ std::string dir()
 constexpr int kTile = 128;
 
 // Smooth structures with a little noise, as a scanned volume.
-inline unsigned char voxel(int x, int y, int z)
+// One row of voxels from x0 to x1; the hash of (x, y, z) has its y and z terms hoisted so the
+// loop vectorizes: the source must stay well ahead of the converter it feeds.
+constexpr unsigned kHashX = 73856093u, kHashY = 19349663u, kHashZ = 83492791u;
+inline void voxelRow(int x0, int x1, int y, int z, unsigned char* out)
 {
-  const unsigned h = unsigned(x) * 73856093u ^ unsigned(y) * 19349663u ^ unsigned(z) * 83492791u;
-  return static_cast<unsigned char>(((x + 2 * y) >> 3) + ((y ^ z) >> 4) + (h >> 29));
+  const unsigned hyz = unsigned(y) * kHashY ^ unsigned(z) * kHashZ;
+  const int yz = (y ^ z) >> 4;
+  for (int x = x0; x <= x1; ++x)
+    *out++ = static_cast<unsigned char>(((x + 2 * y) >> 3) + yz + ((unsigned(x) * kHashX ^ hyz) >> 29));
 }
 
 class SyntheticReader : public SoVolumeReader
@@ -72,9 +77,9 @@ public:
   void getSubSlice(const SbBox2i32& box, int z, void* data) override
   {
     unsigned char* out = static_cast<unsigned char*>(data);
-    for (int y = box.getMin()[1]; y <= box.getMax()[1]; ++y)
-      for (int x = box.getMin()[0]; x <= box.getMax()[0]; ++x)
-        *out++ = voxel(x, y, z);
+    const int width = box.getMax()[0] - box.getMin()[0] + 1;
+    for (int y = box.getMin()[1]; y <= box.getMax()[1]; ++y, out += width)
+      voxelRow(box.getMin()[0], box.getMax()[0], y, z, out);
   }
 };
 SO_FIELDCONTAINER_SOURCE(SyntheticReader);
