@@ -41,9 +41,7 @@ std::string dir()
 
 constexpr int kTile = 128;
 
-// Smooth structures with a little noise, as a scanned volume.
-// One row of voxels from x0 to x1; the hash of (x, y, z) has its y and z terms hoisted so the
-// loop vectorizes: the source must stay well ahead of the converter it feeds.
+// Smooth structures with a little noise, as a scanned volume: one row of voxels from x0 to x1.
 constexpr unsigned kHashX = 73856093u, kHashY = 19349663u, kHashZ = 83492791u;
 inline void voxelRow(int x0, int x1, int y, int z, unsigned char* out)
 {
@@ -51,6 +49,21 @@ inline void voxelRow(int x0, int x1, int y, int z, unsigned char* out)
   const int yz = (y ^ z) >> 4;
   for (int x = x0; x <= x1; ++x)
     *out++ = static_cast<unsigned char>(((x + 2 * y) >> 3) + yz + ((unsigned(x) * kHashX ^ hyz) >> 29));
+}
+
+// The whole volume, made once before any timing: computing voxels costs about as much as the
+// conversion itself, so the converter reads from memory, as a reader would from the page cache.
+const std::vector<unsigned char>& volume()
+{
+  static const std::vector<unsigned char> data = [] {
+    const size_t n = size_t(side());
+    std::vector<unsigned char> v(n * n * n);
+    for (size_t z = 0; z < n; ++z)
+      for (size_t y = 0; y < n; ++y)
+        voxelRow(0, int(n) - 1, int(y), int(z), v.data() + (z * n + y) * n);
+    return v;
+  }();
+  return data;
 }
 
 class SyntheticReader : public SoVolumeReader
@@ -76,10 +89,11 @@ public:
   }
   void getSubSlice(const SbBox2i32& box, int z, void* data) override
   {
+    const size_t n = size_t(side());
+    const size_t x0 = size_t(box.getMin()[0]), width = size_t(box.getMax()[0]) - x0 + 1;
     unsigned char* out = static_cast<unsigned char*>(data);
-    const int width = box.getMax()[0] - box.getMin()[0] + 1;
     for (int y = box.getMin()[1]; y <= box.getMax()[1]; ++y, out += width)
-      voxelRow(box.getMin()[0], box.getMax()[0], y, z, out);
+      std::memcpy(out, volume().data() + (size_t(z) * n + size_t(y)) * n + x0, width);
   }
 };
 SO_FIELDCONTAINER_SOURCE(SyntheticReader);
@@ -209,6 +223,7 @@ int main(int argc, char** argv)
 {
   SoJZTLargeDataManagement::init();
   SyntheticReader::initClass();
+  volume();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
