@@ -46,6 +46,9 @@ public:
   // array), indexed by the value less the type's lowest; false, counts untouched, for other types.
   static bool countValues(const void* data, const SbDataType& dataType, const SbVec3i32& arrayDim,
                           const SbBox3i32& range, std::vector<uint64_t>& counts);
+  // Whether counting a box beats scanning it: 8- or 16-bit integers, a box not much smaller than
+  // the table of counts.
+  static bool countingPays(const SbDataType& dataType, const SbBox3i32& range);
   // Adds values given as counts of countValues for this histogram's type, as addValues would.
   void addCounts(const std::vector<uint64_t>& counts);
   const SbDataType& getDataType() const { return m_dataType; }

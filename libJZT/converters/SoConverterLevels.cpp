@@ -167,7 +167,8 @@ void SoConverter::addTileStatistics(int fileID, const SbVec3i32& origin, void* t
   // the counts of its values.
   const bool countedRange = minMax && std::isnan(undef);
   const bool countedHistogram = histogram && m_stat->getDataType().getType() == type.getType();
-  if ((countedRange || countedHistogram) && SoVolumeHistogram::countValues(tile, type, T, box, m_tileCounts))
+  if ((countedRange || countedHistogram) && SoVolumeHistogram::countingPays(type, box) &&
+      SoVolumeHistogram::countValues(tile, type, T, box, m_tileCounts))
   {
     if (countedHistogram)
       m_stat->addCounts(m_tileCounts);

@@ -135,13 +135,11 @@ double SoVolumeHistogram::getMax() const
 template <typename T>
 void SoVolumeHistogram::accumulate(const unsigned char* bytes, const SbVec3i32& arrayDim, const SbBox3i32& range)
 {
-  // 8- and 16-bit integers are counted first: their extremes and entries follow from the counts.
-  if constexpr (std::is_integral<T>::value && sizeof(T) <= 2)
-  {
-    std::vector<uint64_t> counts;
-    countValues(bytes, m_dataType, arrayDim, range, counts);
-    addCountsOf<T>(counts.data());
-  }
+  // 8- and 16-bit integers are counted first when the box is large: extremes and entries follow
+  // from the counts.
+  std::vector<uint64_t> counts;
+  if (countingPays(m_dataType, range) && countValues(bytes, m_dataType, arrayDim, range, counts))
+    addCounts(counts);
   else
   {
     const bool hasUndefined = !std::isnan(m_undefinedValue);
@@ -165,7 +163,11 @@ void SoVolumeHistogram::accumulate(const unsigned char* bytes, const SbVec3i32& 
             continue;
           tmin = std::min(tmin, v);
           tmax = std::max(tmax, v);
-          if (counting)
+          if (!counting)
+            continue;
+          if constexpr (std::is_integral<T>::value && sizeof(T) <= 2)
+            ++histo[static_cast<size_t>(static_cast<int>(v) - static_cast<int>(std::numeric_limits<T>::lowest()))];
+          else
             ++histo[getEntry(static_cast<double>(v))];
         }
       }
@@ -266,6 +268,16 @@ void countBox(const unsigned char* bytes, const SbVec3i32& arrayDim, const SbBox
   flush();
 }
 } // namespace
+
+bool SoVolumeHistogram::countingPays(const SbDataType& dataType, const SbBox3i32& range)
+{
+  if (!dataType.isInteger() || dataType.getSize() > 2)
+    return false;
+  uint64_t voxels = 1;
+  for (int a = 0; a < 3; ++a)
+    voxels *= uint64_t(std::max(0, range.getMax()[a] - range.getMin()[a]));
+  return voxels >= (uint64_t(1) << (8 * dataType.getSize())) / 8;
+}
 
 bool SoVolumeHistogram::countValues(const void* data, const SbDataType& dataType, const SbVec3i32& arrayDim,
                                     const SbBox3i32& range, std::vector<uint64_t>& counts)
