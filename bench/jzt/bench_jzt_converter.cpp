@@ -4,8 +4,9 @@
 //  - zlib's compress2 at level 3 over the same tiles (those of the uncompressed output).
 // Every benchmark reports the uncompressed output bytes per second, so the ratios of their
 // rates compare like with like. The synthetic volume is made in memory before any timing, so
-// the conversion is measured, not the voxel generator. The volume's side is QLN_BENCH_JZT_SIDE voxels (default 1024,
-// that is 1 GiB); files go to QLN_BENCH_JZT_DIR (default /tmp).
+// the conversion is measured, not the voxel generator. The volume's side is QLN_BENCH_JZT_SIDE
+// voxels (default 1024, that is 1 GiB, held in memory); files go to QLN_BENCH_JZT_DIR (default
+// /tmp).
 
 #include <JZT/SoJZTLargeDataManagement.h>
 #include <JZT/converters/SoBaseJZTConverter.h>
