@@ -3,8 +3,10 @@
 //  - copying a file of the uncompressed output's size with cp, then sync;
 //  - zlib's compress2 at level 3 over the same tiles (those of the uncompressed output).
 // Every benchmark reports the uncompressed output bytes per second, so the ratios of their
-// rates compare like with like. The volume's side is QLN_BENCH_JZT_SIDE voxels (default 1024,
-// that is 1 GiB); files go to QLN_BENCH_JZT_DIR (default /tmp).
+// rates compare like with like. The synthetic volume is made in memory before any timing, so
+// the conversion is measured, not the voxel generator. The volume's side is QLN_BENCH_JZT_SIDE
+// voxels (default 1024, that is 1 GiB, held in memory); files go to QLN_BENCH_JZT_DIR (default
+// /tmp).
 
 #include <JZT/SoJZTLargeDataManagement.h>
 #include <JZT/converters/SoBaseJZTConverter.h>
@@ -41,11 +43,29 @@ std::string dir()
 
 constexpr int kTile = 128;
 
-// Smooth structures with a little noise, as a scanned volume.
-inline unsigned char voxel(int x, int y, int z)
+// Smooth structures with a little noise, as a scanned volume: one row of voxels from x0 to x1.
+constexpr unsigned kHashX = 73856093u, kHashY = 19349663u, kHashZ = 83492791u;
+inline void voxelRow(int x0, int x1, int y, int z, unsigned char* out)
 {
-  const unsigned h = unsigned(x) * 73856093u ^ unsigned(y) * 19349663u ^ unsigned(z) * 83492791u;
-  return static_cast<unsigned char>(((x + 2 * y) >> 3) + ((y ^ z) >> 4) + (h >> 29));
+  const unsigned hyz = unsigned(y) * kHashY ^ unsigned(z) * kHashZ;
+  const int yz = (y ^ z) >> 4;
+  for (int x = x0; x <= x1; ++x)
+    *out++ = static_cast<unsigned char>(((x + 2 * y) >> 3) + yz + ((unsigned(x) * kHashX ^ hyz) >> 29));
+}
+
+// The whole volume, made once before any timing: computing voxels costs about as much as the
+// conversion itself, so the converter reads from memory, as a reader would from the page cache.
+const std::vector<unsigned char>& volume()
+{
+  static const std::vector<unsigned char> data = [] {
+    const size_t n = size_t(side());
+    std::vector<unsigned char> v(n * n * n);
+    for (size_t z = 0; z < n; ++z)
+      for (size_t y = 0; y < n; ++y)
+        voxelRow(0, int(n) - 1, int(y), int(z), v.data() + (z * n + y) * n);
+    return v;
+  }();
+  return data;
 }
 
 class SyntheticReader : public SoVolumeReader
@@ -71,10 +91,11 @@ public:
   }
   void getSubSlice(const SbBox2i32& box, int z, void* data) override
   {
+    const size_t n = size_t(side());
+    const size_t x0 = size_t(box.getMin()[0]), width = size_t(box.getMax()[0]) - x0 + 1;
     unsigned char* out = static_cast<unsigned char*>(data);
-    for (int y = box.getMin()[1]; y <= box.getMax()[1]; ++y)
-      for (int x = box.getMin()[0]; x <= box.getMax()[0]; ++x)
-        *out++ = voxel(x, y, z);
+    for (int y = box.getMin()[1]; y <= box.getMax()[1]; ++y, out += width)
+      std::memcpy(out, volume().data() + (size_t(z) * n + size_t(y)) * n + x0, width);
   }
 };
 SO_FIELDCONTAINER_SOURCE(SyntheticReader);
@@ -204,6 +225,7 @@ int main(int argc, char** argv)
 {
   SoJZTLargeDataManagement::init();
   SyntheticReader::initClass();
+  volume();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -42,6 +42,16 @@ public:
   // Adds the values of a box of an array (the box must fit the array).
   void addValues(SoBufferObject* valuesBuffer, const SbVec3i32& arrayDim, const SbBox3i32& range);
   void addValues(SoBufferObject* valuesBuffer, const SbVec3i32& arrayDim);
+  // Occurrences of every value in a box of an 8- or 16-bit integer array (the box must fit the
+  // array), indexed by the value less the type's lowest; false, counts untouched, for other types.
+  static bool countValues(const void* data, const SbDataType& dataType, const SbVec3i32& arrayDim,
+                          const SbBox3i32& range, std::vector<uint64_t>& counts);
+  // Whether counting a box beats scanning it: 8- or 16-bit integers, a box not much smaller than
+  // the table of counts.
+  static bool countingPays(const SbDataType& dataType, const SbBox3i32& range);
+  // Adds values given as counts of countValues for this histogram's type, as addValues would.
+  void addCounts(const std::vector<uint64_t>& counts);
+  const SbDataType& getDataType() const { return m_dataType; }
   // Replaces counts and extremes from a histogram.
   void set(const std::vector<int64_t>& histo);
   // Replaces counts and widens the extremes with the given entry values.
@@ -66,6 +76,10 @@ public:
 private:
   template <typename T>
   void accumulate(const unsigned char* data, const SbVec3i32& arrayDim, const SbBox3i32& range);
+  template <typename T>
+  void addCountsOf(const uint64_t* counts);
+  template <typename T>
+  void widenExtremes(T tmin, T tmax);
   void computeSignificantBits();
   static bool bitSetMinMax(SoBufferObject* bitSet, const SbVec3i32& arrayDim, const SbBox3i32& range, double& min,
                            double& max);

@@ -8,6 +8,7 @@
 
 #include <Quillon/SoDebugError.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -41,6 +42,15 @@ Octant octantGeometry(const SbVec3i32& n, int octant)
 inline int selected(int i, float ratio)
 {
   return static_cast<int>(std::floor(static_cast<float>(i) * ratio + 0.5f));
+}
+
+// The child x selected for every parent column of the region, the same for each row.
+std::vector<int> selectedColumns(const Octant& o)
+{
+  std::vector<int> ci(size_t(std::max(0, o.half[0])));
+  for (size_t i = 0; i < ci.size(); ++i)
+    ci[i] = selected(int(i), o.ratio[0]);
+  return ci;
 }
 
 // Repeats the region's edges into the regions of missing neighbours (x and y only).
@@ -81,6 +91,7 @@ void decimate(const SbVec3i32& n, const void* childTile, void* parentTile, int o
   const Octant o = octantGeometry(n, octant);
   const T* child = static_cast<const T*>(childTile);
   T* parent = static_cast<T*>(parentTile);
+  const std::vector<int> ci = selectedColumns(o);
   for (int k = 0; k < o.half[2]; ++k)
   {
     const int ck = selected(k, o.ratio[2]);
@@ -89,8 +100,8 @@ void decimate(const SbVec3i32& n, const void* childTile, void* parentTile, int o
       const int cj = selected(j, o.ratio[1]);
       T* out = parent + (size_t(o.start[2] + k) * n[1] + size_t(o.start[1] + j)) * n[0] + o.start[0];
       const T* in = child + (size_t(ck) * n[1] + size_t(cj)) * n[0];
-      for (int i = 0; i < o.half[0]; ++i)
-        out[i] = in[selected(i, o.ratio[0])];
+      for (size_t i = 0; i < ci.size(); ++i)
+        out[i] = in[ci[i]];
       edgeFillRow(parent, n, o, octant, exists, j, k);
     }
     edgeFillSlice(parent, n, o, octant, exists, k);
@@ -117,6 +128,7 @@ void average(int pond, const SbVec3i32& n, const void* childTile, void* parentTi
   const T* child = static_cast<const T*>(childTile);
   T* parent = static_cast<T*>(parentTile);
   const size_t sx = 1, sy = size_t(n[0]), sz = size_t(n[0]) * n[1];
+  const std::vector<int> ci = selectedColumns(o);
   for (int k = 0; k < o.half[2]; ++k)
   {
     const int ck = selected(k, o.ratio[2]);
@@ -126,7 +138,7 @@ void average(int pond, const SbVec3i32& n, const void* childTile, void* parentTi
       T* out = parent + (size_t(o.start[2] + k) * n[1] + size_t(o.start[1] + j)) * n[0] + o.start[0];
       for (int i = 0; i < o.half[0]; ++i)
       {
-        const T* c = child + size_t(ck) * sz + size_t(cj) * sy + size_t(selected(i, o.ratio[0]));
+        const T* c = child + size_t(ck) * sz + size_t(cj) * sy + size_t(ci[size_t(i)]);
         A acc;
         if (std::is_integral<T>::value)
           acc = static_cast<A>(static_cast<int64_t>(*c) * pond);

@@ -129,10 +129,8 @@ int SoConverter::buildLevelMax()
     std::printf("...\n");
   }
   TileBuffers buffers(static_cast<size_t>(m_tileSize));
-  const size_t slabBytes = size_t(m_slabBufferDim[0]) * m_slabBufferDim[1] * m_slabBufferDim[2] * size_t(m_dataSize);
   for (SbBox3i32& slab : slabs)
   {
-    std::memset(m_slabBuffer, 0, slabBytes);
     std::vector<int> written;
     char* ptr = m_slabBuffer;
     const int done = buildSlab2Level(slab, ptr, buffers.parent, buffers.child, m_slabBufferDim, subSliceSize, written);
@@ -160,18 +158,46 @@ SbBox3i32 SoConverter::inVolumeBox(const SbVec3i32& origin) const
 void SoConverter::addTileStatistics(int fileID, const SbVec3i32& origin, void* tile, bool histogram, bool minMax)
 {
   const SbVec3i32 T = m_parameters->getTileDim();
-  SoLocalCpuBufferObject local(tile, static_cast<size_t>(m_tileSize));
   const SbBox3i32 box = inVolumeBox(origin);
-  if (histogram && m_stat)
+  const SbDataType type = volumeDataType();
+  histogram = histogram && m_stat;
+  minMax = minMax && !m_tileMinMax.empty();
+  const double undef = m_parameters->getUndefinedValue();
+  // 8- and 16-bit tiles are read once: the histogram and the tile's value range both come from
+  // the counts of its values.
+  const bool countedRange = minMax && std::isnan(undef);
+  const bool countedHistogram = histogram && m_stat->getDataType().getType() == type.getType();
+  if ((countedRange || countedHistogram) && SoVolumeHistogram::countingPays(type, box) &&
+      SoVolumeHistogram::countValues(tile, type, T, box, m_tileCounts))
+  {
+    if (countedHistogram)
+      m_stat->addCounts(m_tileCounts);
+    if (countedRange)
+    {
+      const auto first = std::find_if(m_tileCounts.begin(), m_tileCounts.end(), [](uint64_t c) { return c != 0; });
+      const auto last = std::find_if(m_tileCounts.rbegin(), m_tileCounts.rend(), [](uint64_t c) { return c != 0; });
+      // The lowest value of the type is entry 0; an empty box keeps the scan's start values.
+      const double lowest = type.isSigned() ? -std::ldexp(1., 8 * int(type.getSize()) - 1) : 0.;
+      const double highest = lowest + double(m_tileCounts.size() - 1);
+      if (first == m_tileCounts.end())
+        m_tileMinMax[size_t(fileID)].setValue(highest, lowest);
+      else
+        m_tileMinMax[size_t(fileID)].setValue(lowest + double(first - m_tileCounts.begin()),
+                                              lowest + double(m_tileCounts.rend() - last - 1));
+    }
+    histogram = histogram && !countedHistogram;
+    minMax = minMax && !countedRange;
+  }
+  SoLocalCpuBufferObject local(tile, static_cast<size_t>(m_tileSize));
+  if (histogram)
     m_stat->addValues(&local, T, box);
-  if (minMax && !m_tileMinMax.empty())
+  if (minMax)
   {
     double mn = 0, mx = 0;
-    const double undef = m_parameters->getUndefinedValue();
     if (std::isnan(undef))
-      SoVolumeHistogram::computeMinMax(&local, volumeDataType(), T, box, mn, mx);
+      SoVolumeHistogram::computeMinMax(&local, type, T, box, mn, mx);
     else
-      SoVolumeHistogram::computeMinMaxWithUndefined(&local, undef, volumeDataType(), T, box, mn, mx);
+      SoVolumeHistogram::computeMinMaxWithUndefined(&local, undef, type, T, box, mn, mx);
     m_tileMinMax[size_t(fileID)].setValue(mn, mx);
   }
 }

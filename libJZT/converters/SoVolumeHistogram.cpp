@@ -135,37 +135,72 @@ double SoVolumeHistogram::getMax() const
 template <typename T>
 void SoVolumeHistogram::accumulate(const unsigned char* bytes, const SbVec3i32& arrayDim, const SbBox3i32& range)
 {
+  // 8- and 16-bit integers are counted first when the box is large: extremes and entries follow
+  // from the counts.
+  std::vector<uint64_t> counts;
+  if (countingPays(m_dataType, range) && countValues(bytes, m_dataType, arrayDim, range, counts))
+    addCounts(counts);
+  else
+  {
+    const bool hasUndefined = !std::isnan(m_undefinedValue);
+    const T undefined = hasUndefined ? clampTo<T>(m_undefinedValue) : T(0);
+    const bool counting = m_rangeMax != m_rangeMin;
+    T tmax = clampTo<T>(m_valueMaxD);
+    T tmin = clampTo<T>(m_valueMinD);
+    const SbVec3i32& lo = range.getMin();
+    const SbVec3i32& hi = range.getMax();
+    const size_t sx = static_cast<size_t>(arrayDim[0]), sxy = sx * static_cast<size_t>(arrayDim[1]);
+    int64_t* histo = m_histo.data();
+    for (int k = lo[2]; k < hi[2]; ++k)
+      for (int j = lo[1]; j < hi[1]; ++j)
+      {
+        const unsigned char* row = bytes + (size_t(j) * sx + size_t(k) * sxy) * sizeof(T);
+        for (int i = lo[0]; i < hi[0]; ++i)
+        {
+          T v;
+          std::memcpy(&v, row + size_t(i) * sizeof(T), sizeof(T));
+          if (isNaN(v) || (hasUndefined && v == undefined))
+            continue;
+          tmin = std::min(tmin, v);
+          tmax = std::max(tmax, v);
+          if (!counting)
+            continue;
+          if constexpr (std::is_integral<T>::value && sizeof(T) <= 2)
+            ++histo[static_cast<size_t>(static_cast<int>(v) - static_cast<int>(std::numeric_limits<T>::lowest()))];
+          else
+            ++histo[getEntry(static_cast<double>(v))];
+        }
+      }
+    widenExtremes(tmin, tmax);
+  }
+}
+
+template <typename T>
+void SoVolumeHistogram::addCountsOf(const uint64_t* counts)
+{
   const bool hasUndefined = !std::isnan(m_undefinedValue);
   const T undefined = hasUndefined ? clampTo<T>(m_undefinedValue) : T(0);
   const bool counting = m_rangeMax != m_rangeMin;
   T tmax = clampTo<T>(m_valueMaxD);
   T tmin = clampTo<T>(m_valueMinD);
-  const SbVec3i32& lo = range.getMin();
-  const SbVec3i32& hi = range.getMax();
-  const size_t sx = static_cast<size_t>(arrayDim[0]), sxy = sx * static_cast<size_t>(arrayDim[1]);
-  // 8- and 16-bit integers index their entry directly (the value less the type's lowest).
-  constexpr bool direct = std::is_integral<T>::value && sizeof(T) <= 2;
-  int64_t* histo = m_histo.data();
-  for (int k = lo[2]; k < hi[2]; ++k)
-    for (int j = lo[1]; j < hi[1]; ++j)
-    {
-      const unsigned char* row = bytes + (size_t(j) * sx + size_t(k) * sxy) * sizeof(T);
-      for (int i = lo[0]; i < hi[0]; ++i)
-      {
-        T v;
-        std::memcpy(&v, row + size_t(i) * sizeof(T), sizeof(T));
-        if (isNaN(v) || (hasUndefined && v == undefined))
-          continue;
-        tmin = std::min(tmin, v);
-        tmax = std::max(tmax, v);
-        if (!counting)
-          continue;
-        if (direct)
-          ++histo[static_cast<size_t>(static_cast<int>(v) - static_cast<int>(std::numeric_limits<T>::lowest()))];
-        else
-          ++histo[getEntry(static_cast<double>(v))];
-      }
-    }
+  constexpr int lowest = std::numeric_limits<T>::lowest();
+  constexpr size_t n = size_t(1) << (8 * sizeof(T));
+  for (size_t e = 0; e < n; ++e)
+  {
+    const T v = static_cast<T>(static_cast<int>(e) + lowest);
+    if (counts[e] == 0 || (hasUndefined && v == undefined))
+      continue;
+    tmin = std::min(tmin, v);
+    tmax = std::max(tmax, v);
+    if (counting)
+      m_histo[e] += static_cast<int64_t>(counts[e]);
+  }
+  widenExtremes(tmin, tmax);
+}
+
+template <typename T>
+void SoVolumeHistogram::widenExtremes(T tmin, T tmax)
+{
   if (static_cast<double>(tmin) < m_valueMinD)
   {
     m_valueMinD = static_cast<double>(tmin);
@@ -177,6 +212,100 @@ void SoVolumeHistogram::accumulate(const unsigned char* bytes, const SbVec3i32& 
     m_valueMax = toInt64(m_valueMaxD);
   }
   computeSignificantBits();
+}
+
+namespace
+{
+// Counts a box of 8- or 16-bit values into 'counts' (one entry per value, the lowest first).
+// Runs of equal neighbours would chain increments of one counter: 8-bit values spread over four
+// interleaved tables of 32-bit counters, flushed before they can overflow.
+template <typename T>
+void countBox(const unsigned char* bytes, const SbVec3i32& arrayDim, const SbBox3i32& range, uint64_t* counts)
+{
+  constexpr size_t n = size_t(1) << (8 * sizeof(T));
+  constexpr size_t lanes = sizeof(T) == 1 ? 4 : 1;
+  constexpr int lowest = std::numeric_limits<T>::lowest();
+  std::vector<uint32_t> part(lanes * n, 0);
+  const auto flush = [&]() {
+    for (size_t l = 0; l < lanes; ++l)
+      for (size_t e = 0; e < n; ++e)
+        counts[e] += part[l * n + e];
+    std::fill(part.begin(), part.end(), 0u);
+  };
+  const auto entry = [](const unsigned char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    return static_cast<size_t>(static_cast<int>(v) - lowest);
+  };
+  const SbVec3i32& lo = range.getMin();
+  const SbVec3i32& hi = range.getMax();
+  const size_t sx = static_cast<size_t>(arrayDim[0]), sxy = sx * static_cast<size_t>(arrayDim[1]);
+  const size_t rowLength = size_t(std::max(0, hi[0] - lo[0]));
+  uint64_t pending = 0;
+  for (int k = lo[2]; k < hi[2]; ++k)
+    for (int j = lo[1]; j < hi[1]; ++j)
+    {
+      if (pending + rowLength > std::numeric_limits<uint32_t>::max())
+      {
+        flush();
+        pending = 0;
+      }
+      pending += rowLength;
+      const unsigned char* row = bytes + (size_t(j) * sx + size_t(k) * sxy + size_t(lo[0])) * sizeof(T);
+      size_t i = 0;
+      uint32_t* t = part.data();
+      if constexpr (lanes == 4)
+        for (; i + 4 <= rowLength; i += 4)
+        {
+          ++t[entry(row + i)];
+          ++t[n + entry(row + i + 1)];
+          ++t[2 * n + entry(row + i + 2)];
+          ++t[3 * n + entry(row + i + 3)];
+        }
+      for (; i < rowLength; ++i)
+        ++t[entry(row + i * sizeof(T))];
+    }
+  flush();
+}
+} // namespace
+
+bool SoVolumeHistogram::countingPays(const SbDataType& dataType, const SbBox3i32& range)
+{
+  if (!dataType.isInteger() || dataType.getSize() > 2)
+    return false;
+  uint64_t voxels = 1;
+  for (int a = 0; a < 3; ++a)
+    voxels *= uint64_t(std::max(0, range.getMax()[a] - range.getMin()[a]));
+  return voxels >= (uint64_t(1) << (8 * dataType.getSize())) / 8;
+}
+
+bool SoVolumeHistogram::countValues(const void* data, const SbDataType& dataType, const SbVec3i32& arrayDim,
+                                    const SbBox3i32& range, std::vector<uint64_t>& counts)
+{
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  const size_t n = size_t(1) << (8 * dataType.getSize());
+  switch (dataType.getType())
+  {
+  case SbDataType::UNSIGNED_BYTE: counts.assign(n, 0); countBox<uint8_t>(bytes, arrayDim, range, counts.data()); return true;
+  case SbDataType::SIGNED_BYTE: counts.assign(n, 0); countBox<int8_t>(bytes, arrayDim, range, counts.data()); return true;
+  case SbDataType::UNSIGNED_SHORT: counts.assign(n, 0); countBox<uint16_t>(bytes, arrayDim, range, counts.data()); return true;
+  case SbDataType::SIGNED_SHORT: counts.assign(n, 0); countBox<int16_t>(bytes, arrayDim, range, counts.data()); return true;
+  default: return false;
+  }
+}
+
+void SoVolumeHistogram::addCounts(const std::vector<uint64_t>& counts)
+{
+  if (counts.size() != m_histo.size())
+    return;
+  switch (m_dataType.getType())
+  {
+  case SbDataType::UNSIGNED_BYTE: addCountsOf<uint8_t>(counts.data()); break;
+  case SbDataType::SIGNED_BYTE: addCountsOf<int8_t>(counts.data()); break;
+  case SbDataType::UNSIGNED_SHORT: addCountsOf<uint16_t>(counts.data()); break;
+  case SbDataType::SIGNED_SHORT: addCountsOf<int16_t>(counts.data()); break;
+  default: break;
+  }
 }
 
 void SoVolumeHistogram::addValues(SoBufferObject* valuesBuffer, const SbVec3i32& arrayDim, const SbBox3i32& range)

@@ -199,3 +199,68 @@ TEST_F(VolumeHistogram, MinMaxOfBitSetBoxes)
   }
 }
 } // namespace
+
+namespace
+{
+// Counts of a box by countValues against a plain count, and the histogram of those counts
+// against the histogram of the same box added value by value (with an undefined value).
+template <typename T>
+void checkCountsOfBox(SbDataType type)
+{
+  const SbVec3i32 dim(13, 5, 4);
+  // Rows of 11 values: four-value steps and a tail; runs of equal values and both extremes.
+  const SbBox3i32 box(SbVec3i32(1, 1, 1), SbVec3i32(12, 4, 3));
+  std::vector<T> values(size_t(dim[0]) * dim[1] * dim[2]);
+  for (size_t v = 0; v < values.size(); ++v)
+    values[v] = v % 7 == 0 ? std::numeric_limits<T>::lowest()
+                : v % 11 == 0 ? std::numeric_limits<T>::max()
+                              : static_cast<T>(int(v / 3) - 20);
+  std::vector<uint64_t> counts;
+  ASSERT_TRUE(SoVolumeHistogram::countValues(values.data(), type, dim, box, counts));
+  std::vector<uint64_t> expected(size_t(1) << (8 * sizeof(T)), 0);
+  for (int k = 1; k < 3; ++k)
+    for (int j = 1; j < 4; ++j)
+      for (int i = 1; i < 12; ++i)
+        ++expected[size_t(int(values[(size_t(k) * dim[1] + j) * dim[0] + i]) - int(std::numeric_limits<T>::lowest()))];
+  EXPECT_EQ(counts, expected);
+
+  // Both ways of adding the box against the plain count less the undefined value's entry.
+  const size_t undefinedEntry = size_t(5 - int(std::numeric_limits<T>::lowest()));
+  expected[undefinedEntry] = 0;
+  double lowest = 0, highest = 0;
+  bool any = false;
+  for (size_t e = 0; e < expected.size(); ++e)
+    if (expected[e] != 0)
+    {
+      highest = double(int(e) + int(std::numeric_limits<T>::lowest()));
+      lowest = any ? lowest : highest;
+      any = true;
+    }
+  SoVolumeHistogram byValue(type), byCount(type);
+  byValue.setUndefinedValue(5.);
+  byCount.setUndefinedValue(5.);
+  TypedBuffer buffer(values);
+  byValue.addValues(&buffer, dim, box);
+  byCount.addCounts(counts);
+  for (const SoVolumeHistogram* h : {&byValue, &byCount})
+  {
+    for (size_t e = 0; e < h->getHistoSize(); ++e)
+      ASSERT_EQ(uint64_t(h->getNumValues(e)), expected[e]) << e;
+    EXPECT_EQ(h->getMinValueD(), lowest);
+    EXPECT_EQ(h->getMaxValueD(), highest);
+  }
+}
+} // namespace
+
+TEST_F(VolumeHistogram, CountsOfBoxesForSmallIntegers)
+{
+  checkCountsOfBox<uint8_t>(SbDataType::UNSIGNED_BYTE);
+  checkCountsOfBox<int8_t>(SbDataType::SIGNED_BYTE);
+  checkCountsOfBox<uint16_t>(SbDataType::UNSIGNED_SHORT);
+  checkCountsOfBox<int16_t>(SbDataType::SIGNED_SHORT);
+  std::vector<uint64_t> counts{7};
+  const std::vector<float> floats(8, 1.f);
+  EXPECT_FALSE(SoVolumeHistogram::countValues(floats.data(), SbDataType::FLOAT, SbVec3i32(8, 1, 1),
+                                              SbBox3i32(SbVec3i32(0, 0, 0), SbVec3i32(8, 1, 1)), counts));
+  EXPECT_EQ(counts, std::vector<uint64_t>{7});
+}

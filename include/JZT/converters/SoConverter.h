@@ -184,6 +184,8 @@ protected:
   SoConverterParameters* m_parameters = nullptr;
   SbString m_originalFileName;
   std::vector<SbVec2d> m_tileMinMax;
+  // Value counts of the last tile (reused between tiles).
+  std::vector<uint64_t> m_tileCounts;
   ConverterError m_statusAdjustParameters = CVT_NO_ERROR;
   bool m_userDefinedParameters = false;
   bool m_bComplFileAlreadyExists = false;
