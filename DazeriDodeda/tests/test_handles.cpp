@@ -1,3 +1,5 @@
+#include "HandleScenarios.h"
+
 #include "renderer/ResourceTable.h"
 #include "utils/Callback.h"
 
@@ -10,6 +12,8 @@
 #include <vector>
 
 using namespace dazeridodeda;
+using test::Scenario;
+using test::Step;
 
 namespace
 {
@@ -25,24 +29,6 @@ struct Resource
 
 using Table = ResourceTable<Resource>;
 
-// One step of a scenario on a table: allocate (expecting an index), destroy, or destroy the table.
-struct Step
-{
-  enum Kind { ALLOCATE, DESTROY, DESTROY_TABLE } kind;
-  Handle_t index;
-};
-
-struct Scenario
-{
-  std::string name;
-  std::vector<Step> steps;
-};
-
-void PrintTo(const Scenario& scenario, std::ostream* os)
-{
-  *os << scenario.name;
-}
-
 } // namespace
 
 class HandleTableScenario : public ::testing::TestWithParam<Scenario>
@@ -52,33 +38,11 @@ class HandleTableScenario : public ::testing::TestWithParam<Scenario>
 TEST_P(HandleTableScenario, HandsOutIndicesInOrder)
 {
   Table table(0x10000);
-  for (const Step& step : GetParam().steps)
-  {
-    switch (step.kind)
-    {
-    case Step::ALLOCATE: EXPECT_EQ(table.allocateHandle().index, step.index); break;
-    case Step::DESTROY: table.destroyHandle(Table::handle_type(step.index)); break;
-    case Step::DESTROY_TABLE: table.destroyTable(); break;
-    }
-  }
+  test::runHandleScenario(table, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-  Cases, HandleTableScenario,
-  ::testing::Values(
-    Scenario{"NewTableCountsUp", {{Step::ALLOCATE, 0}, {Step::ALLOCATE, 1}, {Step::ALLOCATE, 2}}},
-    Scenario{"FreedLastComesBackFirst",
-             {{Step::ALLOCATE, 0}, {Step::ALLOCATE, 1}, {Step::ALLOCATE, 2}, {Step::DESTROY, 1}, {Step::DESTROY, 0},
-              {Step::ALLOCATE, 0}, {Step::ALLOCATE, 1}, {Step::ALLOCATE, 3}}},
-    Scenario{"DestroyedTableStartsAtZero",
-             {{Step::ALLOCATE, 0}, {Step::ALLOCATE, 1}, {Step::DESTROY_TABLE, 0}, {Step::ALLOCATE, 0}, {Step::ALLOCATE, 1}}},
-    // A second destroy must not put the index on the free list twice (two owners of one index).
-    Scenario{"DoubleDestroyChangesNothing",
-             {{Step::ALLOCATE, 0}, {Step::ALLOCATE, 1}, {Step::DESTROY, 1}, {Step::DESTROY, 1}, {Step::ALLOCATE, 1},
-              {Step::ALLOCATE, 2}, {Step::ALLOCATE, 3}}},
-    Scenario{"DestroyOfNeverAllocatedIndexIgnored",
-             {{Step::ALLOCATE, 0}, {Step::DESTROY, 7}, {Step::DESTROY, invalidHandle}, {Step::ALLOCATE, 1}}}),
-  [](const ::testing::TestParamInfo<Scenario>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, HandleTableScenario, ::testing::ValuesIn(test::handleScenarios()),
+                         [](const ::testing::TestParamInfo<Scenario>& info) { return info.param.name; });
 
 TEST(ResourceTable, SlotGrowsToTheIndexWithEmptySlots)
 {

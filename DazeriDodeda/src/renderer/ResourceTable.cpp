@@ -40,6 +40,12 @@ void ResourceTableBase::destroyHandle(unsigned int handle)
   m_lastFreeHandle = handle;
 }
 
+bool ResourceTableBase::isLive(Handle_t handle)
+{
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return handle < m_handles.size() && m_handles[handle].live;
+}
+
 void ResourceTableBase::destroyTable()
 {
   std::lock_guard<std::mutex> lock(m_mutex);

@@ -5,6 +5,7 @@
 #include "context/vulkan/Context.h"
 #include "context/vulkan/ContextDescriptor.h"
 #include "renderer/null/RendererNull.h"
+#include "renderer/vulkan/Renderer.h"
 
 #include <DazeriDodeda/ContextInterface.h>
 
@@ -53,8 +54,9 @@ TEST(VulkanContext, FactoryBranchChoosesLavapipeAndFillsTheRecord)
     context->initialize();
     ASSERT_TRUE(context->isValid());
     EXPECT_TRUE(vkContext->isMultithreaded());
-    // The Vulkan renderer is not built yet: the null renderer stands in.
-    EXPECT_NE(dynamic_cast<RendererNull*>(vkContext->getRenderer()), nullptr);
+    auto* renderer = dynamic_cast<vulkan::Renderer*>(vkContext->getRenderer());
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(renderer->hasRenderDoc()) << "debug contexts get the capture hook";
 
     const ContextDescriptor& descriptor = *vkContext->getDescriptor();
     EXPECT_TRUE(hasValidationLayer(descriptor)); // QLN_DAZERIDODEDA_GRAPHICS_DEBUG
@@ -129,6 +131,7 @@ TEST(VulkanContext, LogAndNullPreferencesStillWin)
     auto context = vulkanContext(singleThreaded);
     ASSERT_TRUE(context->isValid());
     EXPECT_EQ(dynamic_cast<RendererNull*>(context->getRenderer()), nullptr);
+    EXPECT_EQ(dynamic_cast<vulkan::Renderer*>(context->getRenderer()), nullptr);
     EXPECT_NE(context->getRenderer(), nullptr);
   });
 }

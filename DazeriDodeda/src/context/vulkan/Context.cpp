@@ -2,7 +2,7 @@
 
 #include "context/vulkan/ContextDescriptor.h"
 #include "renderer/RendererBase.h"
-#include "renderer/null/RendererNull.h"
+#include "renderer/vulkan/Renderer.h"
 
 namespace dazeridodeda
 {
@@ -38,8 +38,8 @@ void Context::initialize()
   const SbString type = RendererBase::getPreferredRendererType();
   if (RendererBase* renderer = createRenderer())
     setRenderer(renderer);
-  else if (type == "VK" || type == "VULKAN")
-    setRenderer(new RendererNull(hasDebug())); // stands in until the Vulkan renderer exists
+  else if ((type == "VK" || type == "VULKAN") && isValid())
+    setRenderer(new Renderer(*m_descriptor, hasDebug()));
 
   if (isValid() && wantsRenderThread())
     launchRenderThread();

@@ -31,6 +31,8 @@ public:
   // ignored, so it can never be handed out twice.
   void destroyHandle(unsigned int handle);
   void destroyTable();
+  // The index was handed out and has not been released since.
+  bool isLive(Handle_t handle);
 
 protected:
   std::mutex m_mutex;

@@ -1,10 +1,8 @@
 #pragma once
 // The Vulkan back end's context. It attaches the process-wide Vulkan device description (the
 // first Vulkan context creates it, later ones share it, the last one to go destroys it),
-// chooses the renderer and starts the render thread when the context is multithreaded.
-//
-// The Vulkan renderer is not part of this build yet: for the renderer types "VK" and "VULKAN"
-// the context holds the null renderer, which accepts every command and draws nothing.
+// chooses the renderer (the Vulkan renderer for the renderer types "VK" and "VULKAN") and starts
+// the render thread when the context is multithreaded.
 
 #include "context/ContextBase.h"
 

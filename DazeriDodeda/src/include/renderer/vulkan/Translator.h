@@ -5,6 +5,8 @@
 
 #include "renderer/vulkan/AllocationTypes.h"
 
+#include <DazeriDodeda/CommandProperties.h>
+#include <DazeriDodeda/GfxStateProperties.h>
 #include <DazeriDodeda/ResourceProperties.h>
 #include <DazeriDodeda/TextureFormat.h>
 
@@ -51,6 +53,19 @@ bool isArray(vk::ImageViewType viewType);
 class Translator
 {
 public:
+  // Command execution: vertex inputs, fill modes, attachment aspects and memory barriers.
+  // 'floatType': the shader reads the attribute as floating point; 'normalized': integers map to
+  // [0, 1] or [-1, 1]. A component count other than 2, 3 or 4 gives the one-component format.
+  static vk::Format translateVertexFormat(SbDataType dataType, uint8_t numComponents, bool floatType,
+                                          bool normalized);
+  static vk::PolygonMode translate(FillMode mode);
+  static vk::ImageAspectFlags translateRTAttachmentToImageAspect(RenderTargetAttachment attachment);
+  // The 16-, 32- and 64-bit signed float formats of one to four components.
+  static bool isFloat(vk::Format format);
+  // Destination masks of a barrier over the engine's barrier bits (-1: all of them).
+  static vk::AccessFlags2 translateAccessFlags(MemoryBarrierBitField flagsBitfield);
+  static vk::PipelineStageFlags2 translatePipelineStageFlags(MemoryBarrierBitField flagsBitfield);
+
   static vk::Format translateTextureFormat(TextureFormat format);
   // The depth aspect alone for combined depth-stencil formats.
   static vk::ImageAspectFlags translateTextureFormatToImageAspect(TextureFormat format);
