@@ -6,7 +6,9 @@
 #include "context/vulkan/GraphicsQueue.h"
 #include "renderer/vulkan/Buffer.h"
 #include "renderer/vulkan/BufferViews.h"
+#include "renderer/vulkan/Compute.h"
 #include "renderer/vulkan/PresentFrameVk.h"
+#include "renderer/vulkan/Query.h"
 #include "renderer/vulkan/RenderTarget.h"
 #include "renderer/vulkan/Sampler.h"
 #include "renderer/vulkan/ShaderObject.h"
@@ -205,11 +207,13 @@ void Renderer::shutdown()
   m_resources.destroyTable<concept::DrawConcept>(nothingMade);
   m_resources.destroyTable<concept::DrawPropertiesConcept>(nothingMade);
   m_resources.destroyTable<concept::RayTracingConcept>(nothingMade);
-  m_resources.destroyTable<concept::ComputeConcept>(nothingMade);
+  m_resources.destroyTable<concept::ComputeConcept>(
+    [this](Compute* compute) { compute->destroy(m_device, m_memoryAllocator, m_frameManager); });
   m_resources.destroyTable<concept::ShaderObjectConcept>([](ShaderObject* object) { object->destroy(); });
   m_resources.destroyTable<concept::ShaderProgramConcept>(
     [this](ShaderProgram* program) { program->destroy(m_device, m_frameManager); });
-  m_resources.destroyTable<concept::QueryConcept>(nothingMade);
+  m_resources.destroyTable<concept::QueryConcept>(
+    [this](Query* query) { query->destroy(m_device, m_frameManager); });
 
   m_frameManager.destroy(m_device);
   m_presentFrame.reset();

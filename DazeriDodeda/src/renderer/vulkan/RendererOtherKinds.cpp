@@ -1,5 +1,5 @@
 // Commands of the kinds whose Vulkan objects this renderer does not make yet (draws and their
-// properties, computes, ray tracing, viewports, queries and shader-parameter values): each is
+// properties, ray tracing, viewports and shader-parameter values): each is
 // logged once per kind and skipped. Their handles are still handed out and released as on
 // every back end, so callers' handle bookkeeping is the same.
 
@@ -26,10 +26,6 @@ DAZERIDODEDA_VK_SKIPPED(CommandAddDrawProperties, "draw properties")
 DAZERIDODEDA_VK_SKIPPED(CommandRemoveDrawProperties, "draw properties")
 DAZERIDODEDA_VK_SKIPPED(CommandRemoveAllDrawProperties, "draw properties")
 DAZERIDODEDA_VK_SKIPPED(CommandRender, "render")
-DAZERIDODEDA_VK_SKIPPED(CommandCreateCompute, "compute")
-DAZERIDODEDA_VK_SKIPPED(CommandUpdateCompute, "compute")
-DAZERIDODEDA_VK_RELEASED(CommandDestroyCompute, handle, "compute")
-DAZERIDODEDA_VK_SKIPPED(CommandCompute, "compute")
 DAZERIDODEDA_VK_SKIPPED(CommandCreateRayTracing, "ray tracing")
 DAZERIDODEDA_VK_SKIPPED(CommandUpdateRayTracing, "ray tracing")
 DAZERIDODEDA_VK_RELEASED(CommandDestroyRayTracing, handle, "ray tracing")
@@ -40,11 +36,6 @@ DAZERIDODEDA_VK_SKIPPED(CommandTraceRays, "ray tracing")
 DAZERIDODEDA_VK_SKIPPED(CommandCreateViewport, "viewport")
 DAZERIDODEDA_VK_SKIPPED(CommandUpdateViewport, "viewport")
 DAZERIDODEDA_VK_RELEASED(CommandDestroyViewport, handle, "viewport")
-DAZERIDODEDA_VK_SKIPPED(CommandCreateQuery, "query")
-DAZERIDODEDA_VK_SKIPPED(CommandBeginQuery, "query")
-DAZERIDODEDA_VK_SKIPPED(CommandEndQuery, "query")
-DAZERIDODEDA_VK_SKIPPED(CommandGetQueryResult, "query")
-DAZERIDODEDA_VK_RELEASED(CommandDestroyQuery, handle, "query")
 
 #define DAZERIDODEDA_VK_SKIPPED_PARAMETER(Class) DAZERIDODEDA_VK_SKIPPED(Class, "shader parameter")
 DAZERIDODEDA_SHADER_PARAMETER_KINDS(DAZERIDODEDA_VK_SKIPPED_PARAMETER, CommandCreateShaderParameter)
