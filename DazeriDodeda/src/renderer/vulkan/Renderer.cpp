@@ -9,6 +9,7 @@
 #include "renderer/vulkan/Compute.h"
 #include "renderer/vulkan/PresentFrameVk.h"
 #include "renderer/vulkan/Query.h"
+#include "renderer/vulkan/RayTracing.h"
 #include "renderer/vulkan/RenderTarget.h"
 #include "renderer/vulkan/Sampler.h"
 #include "renderer/vulkan/ShaderObject.h"
@@ -52,6 +53,9 @@ Renderer::Renderer(const ContextDescriptor& descriptor, bool debug)
   m_renderedFramebufferParameter->setUseExternalMemory(m_canUseExternalMemory);
   m_renderedFramebufferParameter->setFramesInFlightCount(m_frameManager.framesInFlightCount());
   m_vkProps2.pNext = &m_rtProperties;
+  m_canDoRayTracing = descriptor.getGraphicsCapabilities().rayTracing;
+  if (m_canDoRayTracing)
+    m_rtProperties.pNext = &m_asProperties;
   m_physicalDevice.getProperties2(&m_vkProps2);
 }
 
@@ -206,7 +210,8 @@ void Renderer::shutdown()
     [this](TextureImage* image) { image->destroy(m_device, m_frameManager); });
   m_resources.destroyTable<concept::DrawConcept>(nothingMade);
   m_resources.destroyTable<concept::DrawPropertiesConcept>(nothingMade);
-  m_resources.destroyTable<concept::RayTracingConcept>(nothingMade);
+  m_resources.destroyTable<concept::RayTracingConcept>(
+    [this](RayTracing* rayTracing) { rayTracing->destroy(m_device, m_memoryAllocator, m_frameManager); });
   m_resources.destroyTable<concept::ComputeConcept>(
     [this](Compute* compute) { compute->destroy(m_device, m_memoryAllocator, m_frameManager); });
   m_resources.destroyTable<concept::ShaderObjectConcept>([](ShaderObject* object) { object->destroy(); });

@@ -1,5 +1,5 @@
 // Commands of the kinds whose Vulkan objects this renderer does not make yet (draws and their
-// properties, ray tracing, viewports and shader-parameter values): each is
+// properties, viewports and shader-parameter values): each is
 // logged once per kind and skipped. Their handles are still handed out and released as on
 // every back end, so callers' handle bookkeeping is the same.
 
@@ -26,13 +26,6 @@ DAZERIDODEDA_VK_SKIPPED(CommandAddDrawProperties, "draw properties")
 DAZERIDODEDA_VK_SKIPPED(CommandRemoveDrawProperties, "draw properties")
 DAZERIDODEDA_VK_SKIPPED(CommandRemoveAllDrawProperties, "draw properties")
 DAZERIDODEDA_VK_SKIPPED(CommandRender, "render")
-DAZERIDODEDA_VK_SKIPPED(CommandCreateRayTracing, "ray tracing")
-DAZERIDODEDA_VK_SKIPPED(CommandUpdateRayTracing, "ray tracing")
-DAZERIDODEDA_VK_RELEASED(CommandDestroyRayTracing, handle, "ray tracing")
-DAZERIDODEDA_VK_SKIPPED(CommandAddRayTracingProperties, "ray tracing")
-DAZERIDODEDA_VK_SKIPPED(CommandRemoveRayTracingProperties, "ray tracing")
-DAZERIDODEDA_VK_SKIPPED(CommandRemoveAllRayTracingProperties, "ray tracing")
-DAZERIDODEDA_VK_SKIPPED(CommandTraceRays, "ray tracing")
 DAZERIDODEDA_VK_SKIPPED(CommandCreateViewport, "viewport")
 DAZERIDODEDA_VK_SKIPPED(CommandUpdateViewport, "viewport")
 DAZERIDODEDA_VK_RELEASED(CommandDestroyViewport, handle, "viewport")

@@ -40,6 +40,7 @@ namespace vulkan
 class ContextDescriptor;
 class GraphicsQueue;
 class RenderDocAPI;
+struct TraceDraw;
 
 // The dynamic-rendering pass of the current command buffer.
 enum class RenderingState : int
@@ -236,6 +237,7 @@ public:
   uint64_t getFrameNumber() const { return m_frameNumber; }
   vk::PipelineCache getPipelineCache() const { return m_pipelineCache; }
   const vk::PhysicalDeviceRayTracingPipelinePropertiesKHR& getRayTracingProperties() const { return m_rtProperties; }
+  bool canDoRayTracing() const { return m_canDoRayTracing; }
 
 private:
   // Present helpers (callers hold m_mutex).
@@ -267,6 +269,12 @@ private:
   // The object of a handle; null, logged as "Trying to <action> an invalid <what>.", for an
   // invalid handle or one without an object.
   template <typename C> auto find(const Handle<C>& handle, const char* action, const char* what);
+  // True, logged, when the device offers no ray tracing: the ray-tracing commands do nothing.
+  bool refuseRayTracing(const char* command);
+  // The geometry, program and view parameters of a draw of a traced scene; false when the
+  // draw cannot be resolved. The dispatch size of a trace from its viewport.
+  bool resolveTraceDraw(uint32_t drawIndex, TraceDraw& draw);
+  vk::Extent2D traceExtent(ViewportHandle viewport);
   // Logged once per kind: the commands of kinds this renderer does not execute.
   void reportUnsupported(const char* kind);
   // The textures of a render target's entries, paired by position with the entries kept;
@@ -292,6 +300,8 @@ private:
   std::set<std::string> m_extensions;
   vk::PhysicalDeviceProperties2 m_vkProps2;
   vk::PhysicalDeviceRayTracingPipelinePropertiesKHR m_rtProperties;
+  vk::PhysicalDeviceAccelerationStructurePropertiesKHR m_asProperties;
+  bool m_canDoRayTracing = false;
   FrameManager m_frameManager;
   vk::PipelineCache m_pipelineCache;
   bool m_canDoMultiDraw = false;
