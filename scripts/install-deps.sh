@@ -26,6 +26,8 @@ PACKAGES=(
   libeigen3-dev libboost-dev libtbb-dev
   # image data storage: mapped files, folders, locks, HTTP(S) clients and servers, TLS
   libboost-iostreams-dev libboost-filesystem-dev libboost-thread-dev libpoco-dev libssl-dev
+  # image format library: plug-in configuration (YAML), plug-in folder
+  libyaml-cpp-dev libboost-filesystem-dev
   # reference implementations for the CPU algorithms benchmark only
   libopencv-core-dev libopencv-imgproc-dev
   # zlib and libjpeg (6.2 interface), loaded at run time by the core's loaders

@@ -156,7 +156,7 @@ TEST(ContextFactory, PreferencesChooseBackEndAndFlags)
   }
 }
 
-TEST(ContextFactory, NullAndLogRenderersRunAndVulkanHoldsTheNullRenderer)
+TEST(ContextFactory, NullAndLogRenderersRunAndVulkanHoldsItsOwnRenderer)
 {
   LogCapture capture;
   runWithTimeout([] {
@@ -178,10 +178,13 @@ TEST(ContextFactory, NullAndLogRenderersRunAndVulkanHoldsTheNullRenderer)
       Preferences preferences({{"QLN_DAZERIDODEDA_RENDERER", "VULKAN"}});
       std::unique_ptr<ContextInterface> context(ContextInterface::createInstance());
       context->initialize();
-      // The Vulkan device is set up; the null renderer stands in for the Vulkan renderer.
+      // The Vulkan device is set up with the Vulkan renderer, which presents frames.
       EXPECT_TRUE(context->isValid());
       EXPECT_TRUE(dynamic_cast<ContextBase&>(*context).isMultithreaded());
-      EXPECT_NE(dynamic_cast<RendererNull*>(dynamic_cast<ContextBase&>(*context).getRenderer()), nullptr);
+      RendererBase* renderer = dynamic_cast<ContextBase&>(*context).getRenderer();
+      ASSERT_NE(renderer, nullptr);
+      EXPECT_EQ(dynamic_cast<RendererNull*>(renderer), nullptr);
+      EXPECT_TRUE(renderer->supportsPresentFrame());
       context->submit(true);
     }
   });

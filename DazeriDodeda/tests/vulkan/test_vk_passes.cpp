@@ -190,6 +190,30 @@ TEST_F(VulkanPasses, PassesStayOpenAcrossClearsAndResumeAfterABarrier)
   EXPECT_EQ(pixels[15], rgba(0, 0, 255, 255));
 }
 
+TEST_F(VulkanPasses, TransferWorkOnAnAttachmentEndsThePassOtherTexturesSuspendIt)
+{
+  const TextureHandle color = texture(colorTexture(4, 4));
+  const TextureHandle unrelated = texture(colorTexture(4, 4));
+  const RenderTargetHandle rt = target({entry(color, COLOR_ATTACHMENT0)});
+  const ClearTargetProperties whole = clearOf(COLOR_BUFFER, Vec4f(0, 1, 0, 1), 1, Vec4i32(0, 0, 4, 4));
+
+  m_renderer->begin();
+  clear(rt, whole);
+  run<CommandReadbackTexture>(unrelated);
+  EXPECT_EQ(m_renderer->getRenderingState(), RenderingState::INTERRUPTED);
+  clear(rt, whole);
+  EXPECT_EQ(m_renderer->getRenderingState(), RenderingState::RENDERING);
+  // The attachment itself goes to a transfer layout: the pass ends, the next clear opens a new
+  // one that takes it back to its attachment layout.
+  run<CommandReadbackTexture>(color);
+  EXPECT_EQ(m_renderer->getRenderingState(), RenderingState::FINISHED);
+  clear(rt, clearOf(COLOR_BUFFER, Vec4f(1, 0, 1, 1), 1, Vec4i32(0, 0, 4, 4)));
+  EXPECT_EQ(m_renderer->getRenderingState(), RenderingState::RENDERING);
+  endFrame();
+
+  EXPECT_EQ(readBack<uint32_t>(color, 16)[5], rgba(255, 0, 255, 255));
+}
+
 TEST_F(VulkanPasses, BlitScalesBetweenTargets)
 {
   const TextureHandle small = texture(colorTexture(2, 2));
@@ -212,6 +236,31 @@ TEST_F(VulkanPasses, BlitScalesBetweenTargets)
   for (uint32_t y = 0; y < 4; ++y)
     for (uint32_t x = 0; x < 4; ++x)
       EXPECT_EQ(pixels[y * 4 + x], x >= 2 && y >= 2 ? rgba(255, 0, 0, 255) : rgba(0, 255, 0, 255)) << x << ", " << y;
+}
+
+TEST_F(VulkanPasses, BlitOfAMultisampledTargetResolvesIt)
+{
+  TextureProperties samples = colorTexture(4, 4);
+  samples.sampleCount = 4;
+  samples.imageUsage = SbEnums::IMG_USAGE_RTT;
+  const TextureHandle multisampled = texture(samples);
+  const TextureHandle resolved = texture(colorTexture(4, 4));
+  const RenderTargetHandle from = target({entry(multisampled, COLOR_ATTACHMENT0)});
+  const RenderTargetHandle to = target({entry(resolved, COLOR_ATTACHMENT0)});
+  ASSERT_EQ(m_renderer->getResources().get(from)->getNumSamples(), vk::SampleCountFlagBits::e4);
+
+  m_renderer->begin();
+  clear(from, clearOf(COLOR_BUFFER, Vec4f(0, 0, 1, 1), 1, Vec4i32(0, 0, 4, 4)));
+  BlitProperties blit;
+  blit.srcRect = Vec4i32(0, 0, 4, 4);
+  blit.destRect = Vec4i32(0, 0, 4, 4);
+  blit.mask = COLOR_BUFFER;
+  run<CommandBlit>(from, to, blit);
+  EXPECT_EQ(m_renderer->getRenderingState(), RenderingState::FINISHED);
+  endFrame();
+
+  for (uint32_t pixel : readBack<uint32_t>(resolved, 16))
+    EXPECT_EQ(pixel, rgba(0, 0, 255, 255));
 }
 
 TEST_F(VulkanPasses, ClearOfMoreThanEightColourAttachmentsIsRefused)

@@ -12,6 +12,7 @@
 #include "renderer/vulkan/Renderer.h"
 #include "renderer/vulkan/Texture.h"
 #include "renderer/vulkan/Translator.h"
+#include "utils/BufferConverter.h"
 
 #include <DazeriDodeda/ContextInterface.h>
 #include <DazeriDodeda/RenderCache.h>
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -42,6 +45,12 @@ std::vector<unsigned char> ramp(size_t size, unsigned char base = 0)
   for (size_t i = 0; i < size; ++i)
     bytes[i] = static_cast<unsigned char>(base + i * 7);
   return bytes;
+}
+
+std::vector<char> fileBytes(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TextureProperties rgba8(uint32_t width, uint32_t height, const void* pixels = nullptr)
@@ -259,6 +268,66 @@ TEST_F(VulkanRenderer, FramesAreNumberedFromZeroAndPassedToTheTestFacility)
   service.reset();
 }
 
+TEST_F(VulkanRenderer, TestFramesAreFlippedAndConvertedToEightBitRgba)
+{
+  SoGraphicalTestSingleton& service = SoGraphicalTestSingleton::getInstance();
+  const std::string directory = ::testing::TempDir();
+  struct Case
+  {
+    TextureFormat format;
+    SbEnums::ImageDataFormat layout;
+    SbDataType::DataType type;
+    size_t texelBytes;
+  };
+  const Case cases[] = {{TEX_FORMAT_RGBA8, SbEnums::IMG_FORMAT_RGBA, SbDataType::UNSIGNED_BYTE, 4},
+                        {TEX_FORMAT_RGBA32F, SbEnums::IMG_FORMAT_RGBA, SbDataType::FLOAT, 16}};
+  constexpr uint32_t width = 2, height = 3; // an odd height: the middle row stays
+  for (const Case& c : cases)
+  {
+    std::vector<unsigned char> texels(width * height * c.texelBytes);
+    if (c.type == SbDataType::FLOAT)
+    {
+      std::vector<float> values(width * height * 4);
+      for (size_t i = 0; i < values.size(); ++i)
+        values[i] = float(i % 7) / 6.0f;
+      std::memcpy(texels.data(), values.data(), texels.size());
+    }
+    else
+      texels = ramp(texels.size(), 9);
+    // What the facility must get: 8-bit RGBA, top row first.
+    std::vector<unsigned char> expected(width * height * 4);
+    ASSERT_TRUE(BufferConverter::convert(texels.data(), 4, c.type, expected.data(), TEX_FORMAT_RGBA8,
+                                         width * height, SbVec4d(0, 0, 0, 1)));
+    std::vector<unsigned char> flipped(expected.size());
+    for (uint32_t row = 0; row < height; ++row)
+      std::memcpy(flipped.data() + row * width * 4, expected.data() + (height - 1 - row) * width * 4, width * 4);
+    const std::string reference = directory + "/vk_reference.png";
+    ASSERT_TRUE(SoGraphicalTestSingleton::writePng(reference, flipped.data(), width, height));
+
+    TextureProperties properties = rgba8(width, height, texels.data());
+    properties.texFormat = c.format;
+    properties.imgFormat = c.layout;
+    properties.imgDataType = c.type;
+    const TextureHandle colour = m_renderer->allocateTextureHandle();
+    CommandCreateTexture create;
+    create.init(colour, properties);
+    service.reset();
+    service.setOutputDirectory(directory.c_str());
+    service.setFilePrefix("vk_converted_");
+    service.requestFrame(static_cast<int>(m_renderer->getFrameNumber()));
+    m_renderer->begin();
+    m_renderer->execute(create);
+    m_renderer->setDefaultColorRenderTexture(colour);
+    m_renderer->finish();
+    ASSERT_EQ(service.getNumWrittenFrames(), 1);
+    EXPECT_EQ(fileBytes(service.getLastWrittenFile().toStdString()), fileBytes(reference)) << int(c.format);
+    CommandDestroyTexture destroy;
+    destroy.init(colour);
+    m_renderer->execute(destroy);
+  }
+  service.reset();
+}
+
 TEST_F(VulkanRenderer, BarrierOrdersACopyBeforeTheReadOfTheCopiedRange)
 {
   constexpr size_t size = 256;
@@ -310,6 +379,90 @@ TEST_F(VulkanRenderer, BarrierOrdersACopyBeforeTheReadOfTheCopiedRange)
   CommandUnmapBuffer unmap;
   unmap.init(target);
   m_renderer->execute(unmap);
+}
+
+TEST_F(VulkanRenderer, ResourceWorkOfAnExecutionWithoutFrameIsSubmitted)
+{
+  constexpr size_t size = 64;
+  const std::vector<unsigned char> bytes = ramp(size, 40);
+  const BufferHandle source = createBuffer(DEVICE_MEMORY | TRANSFER_SRC, size, bytes.data());
+  const BufferHandle target = createBuffer(HOST_VISIBLE | TRANSFER_DST, size);
+  // Recorded on the resource queue; the execution finds no queued frame.
+  m_renderer->copyBuffer(source, target, 0, 0, size);
+  m_renderer->execute();
+  EXPECT_EQ(m_renderer->getRenderingState(), vulkan::RenderingState::FINISHED);
+  CommandMapBuffer map;
+  map.init(target, 0, size, SbEnums::READ);
+  m_renderer->execute(map);
+  const auto* mapped = static_cast<const unsigned char*>(m_renderer->getMappedBuffer(target));
+  ASSERT_NE(mapped, nullptr);
+  EXPECT_EQ(std::memcmp(mapped, bytes.data(), size), 0) << "the copy reached the GPU";
+  CommandUnmapBuffer unmap;
+  unmap.init(target);
+  m_renderer->execute(unmap);
+  EXPECT_EQ(m_renderer->getMappedBuffer(target), nullptr);
+  EXPECT_EQ(m_renderer->getMappedBuffer(BufferHandle()), nullptr);
+  EXPECT_EQ(m_renderer->getFrameNumber(), 0u) << "no frame was finished";
+}
+
+TEST_F(VulkanRenderer, ProgramOfAMissingShaderObjectIsStoredWithItsText)
+{
+  const ShaderProgramHandle program = m_renderer->allocateShaderProgramHandle();
+  ShaderProgramProperties properties;
+  properties.shaderObjects = {ShaderObjectHandle(12)};
+  CommandCreateShaderProgram create;
+  create.init(program, properties);
+  m_renderer->execute(create);
+  EXPECT_NE(m_renderer->getResources().get(program), nullptr);
+  ShaderProgramHandle asked = program;
+  EXPECT_EQ(m_renderer->getShaderProgramError(asked), "Shader object 12 does not exist.");
+  CommandDestroyShaderProgram destroy;
+  destroy.init(program);
+  m_renderer->execute(destroy);
+  EXPECT_TRUE(m_renderer->getShaderProgramError(asked).empty());
+}
+
+TEST_F(VulkanRenderer, EveryDestroyCommandIgnoresHandlesNotInUse)
+{
+  // For each kind: the invalid handle, an index never handed out, and (after a first destroy
+  // released it) the same index again; each is logged and frees nothing.
+  const auto check = [&](auto destroy, auto allocate, const std::string& what) {
+    using Command = decltype(destroy);
+    const auto handle = allocate();
+    const std::string line = "[Renderer] Trying to destroy an invalid " + what + ".";
+    m_capture.clear();
+    for (const auto& tried : {decltype(handle)(), decltype(handle)(900), handle, handle})
+    {
+      Command command;
+      command.init(tried);
+      m_renderer->execute(command);
+    }
+    size_t logged = 0;
+    for (const auto& captured : m_capture.lines())
+      logged += captured.text == line ? 1 : 0;
+    EXPECT_EQ(logged, 3u) << what << ": the invalid, the foreign and the released handle";
+    // The index was released exactly once: it is handed out next, then a new one.
+    EXPECT_EQ(allocate().index, handle.index) << what;
+    EXPECT_EQ(allocate().index, handle.index + 1) << what;
+  };
+  Renderer& r = *m_renderer;
+  check(CommandDestroyBuffer(), [&] { return r.allocateBufferHandle(); }, "buffer");
+  check(CommandDestroyVertexBuffer(), [&] { return r.allocateVertexBufferHandle(); }, "vertex buffer");
+  check(CommandDestroyIndexBuffer(), [&] { return r.allocateIndexBufferHandle(); }, "index buffer");
+  check(CommandDestroyShaderBuffer(), [&] { return r.allocateShaderBufferHandle(); }, "shader buffer");
+  check(CommandDestroyTexture(), [&] { return r.allocateTextureHandle(); }, "texture");
+  check(CommandDestroyTextureImage(), [&] { return r.allocateTextureImageHandle(); }, "texture image");
+  check(CommandDestroySampler(), [&] { return r.allocateSamplerHandle(); }, "sampler");
+  check(CommandDestroyRenderTarget(), [&] { return r.allocateRenderTargetHandle(); }, "render target");
+  check(CommandDestroyShaderObject(), [&] { return r.allocateShaderObjectHandle(); }, "shader object");
+  check(CommandDestroyShaderProgram(), [&] { return r.allocateShaderProgramHandle(); }, "shader program");
+  check(CommandDestroyShaderParameter(), [&] { return r.allocateShaderParameterHandle(); }, "shader parameter");
+  check(CommandDestroyViewport(), [&] { return r.allocateViewportHandle(); }, "viewport");
+  check(CommandDestroyDraw(), [&] { return r.allocateDrawHandle(); }, "draw");
+  check(CommandDestroyDrawProperties(), [&] { return r.allocateDrawPropertiesHandle(); }, "draw properties");
+  check(CommandDestroyCompute(), [&] { return r.allocateComputeHandle(); }, "compute");
+  check(CommandDestroyRayTracing(), [&] { return r.allocateRayTracingHandle(); }, "ray tracing");
+  check(CommandDestroyQuery(), [&] { return r.allocateQueryHandle(); }, "query");
 }
 
 TEST_F(VulkanRenderer, ShutdownWithEmptyTablesAndTwiceIsHarmless)

@@ -101,28 +101,49 @@ void Renderer::begin()
 
 void Renderer::finish()
 {
-  endRendering();
-  m_frameManager.finish(m_device, m_canUseExternalMemory);
-  m_frameOpen = false;
-  m_pendingWork = false;
+  submitFrame();
   const uint64_t frameNumber = m_frameNumber++;
   qlnTestWriteFrame(frameNumber);
 }
 
-void Renderer::finishFrame()
+void Renderer::submitFrame()
 {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  endRendering();
+  const size_t slot = m_frameManager.framesInFlightIndex();
+  m_frameManager.finish(m_device, m_canUseExternalMemory);
+  m_frameOpen = false;
+  m_pendingWork = false;
+  m_lastSubmittedSlot = slot;
+  // The ring moves on here, on the thread that executed the frame, and not on the submitting
+  // thread: a submission that does not wait would otherwise move it before the frame ran.
   m_frameManager.finishFrame();
   if (m_renderDocAPI)
     m_renderDocAPI->nextFrame();
   m_frameManager.beginResources();
 }
 
+void Renderer::waitForSubmittedFrame()
+{
+  const vk::Fence fence = m_frameManager.getRenderFence(m_lastSubmittedSlot);
+  try
+  {
+    if (m_device.waitForFences(fence, VK_TRUE, UINT64_MAX) != vk::Result::eSuccess)
+      Logger::error("vk::Device::waitForFences failed: {}", "");
+  }
+  catch (const std::exception& e)
+  {
+    Logger::error("vk::Device::waitForFences failed: {}", e.what());
+  }
+}
+
+void Renderer::finishFrame()
+{
+  // The frame has moved on already (submitFrame).
+}
+
 void Renderer::finishFlush()
 {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_frameManager.finishFlush(m_device);
-  m_frameManager.beginResources();
+  waitForSubmittedFrame();
 }
 
 void Renderer::execute()
@@ -172,12 +193,8 @@ void Renderer::executeResourceCommands()
 
 void Renderer::submitPendingWork()
 {
-  endRendering();
-  m_frameManager.finish(m_device, m_canUseExternalMemory);
-  m_frameOpen = false;
-  m_pendingWork = false;
-  m_frameManager.finishFlush(m_device);
-  m_frameManager.beginResources();
+  submitFrame();
+  waitForSubmittedFrame();
 }
 
 void Renderer::shutdown()

@@ -125,8 +125,9 @@ void Renderer::execute(CommandResizeTexture& c)
 
 void Renderer::execute(CommandUpdateTexture& c)
 {
-  interruptRendering();
-  if (auto texture = find(c.handle, "update", "texture"))
+  auto texture = find(c.handle, "update", "texture");
+  leavePassFor(texture.get());
+  if (texture)
   {
     texture->update(m_device, m_memoryAllocator, m_frameManager, c.properties);
     noteRecordedWork();
@@ -135,8 +136,9 @@ void Renderer::execute(CommandUpdateTexture& c)
 
 void Renderer::execute(CommandReadbackTexture& c)
 {
-  interruptRendering();
-  if (auto texture = find(c.handle, "read back", "texture"))
+  auto texture = find(c.handle, "read back", "texture");
+  leavePassFor(texture.get());
+  if (texture)
   {
     texture->readbackData(m_memoryAllocator, m_frameManager);
     noteRecordedWork();
@@ -145,8 +147,9 @@ void Renderer::execute(CommandReadbackTexture& c)
 
 void Renderer::execute(CommandUpdateTextureBatchData& c)
 {
-  interruptRendering();
-  if (auto texture = find(c.handle, "update", "texture"))
+  auto texture = find(c.handle, "update", "texture");
+  leavePassFor(texture.get());
+  if (texture)
   {
     texture->updateBatchData(m_device, m_memoryAllocator, m_frameManager, c.properties);
     noteRecordedWork();
@@ -161,10 +164,14 @@ void Renderer::execute(CommandDestroyTexture& c)
 
 void Renderer::execute(CommandGenerateMipmap& c)
 {
-  interruptRendering();
   if (!c.handle.isValid())
+  {
+    interruptRendering();
     return;
-  if (auto texture = find(c.handle, "generate the mipmaps of", "texture"))
+  }
+  auto texture = find(c.handle, "generate the mipmaps of", "texture");
+  leavePassFor(texture.get());
+  if (texture)
   {
     texture->generateMipmaps(m_device, m_memoryAllocator, m_frameManager);
     noteRecordedWork();

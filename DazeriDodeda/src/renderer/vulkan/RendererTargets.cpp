@@ -175,6 +175,20 @@ bool Renderer::beginRendering(RenderTargetHandle handle, vk::Rect2D rect)
   return true;
 }
 
+void Renderer::leavePassFor(const Texture* texture)
+{
+  const RenderTarget* target = m_commandState->renderTarget();
+  const bool attachment =
+    texture && target &&
+    (target->getDepthTexture() == texture || target->getStencilTexture() == texture ||
+     std::find(target->getColorTextures().begin(), target->getColorTextures().end(), texture) !=
+       target->getColorTextures().end());
+  if (attachment)
+    endRendering();
+  else
+    interruptRendering();
+}
+
 bool Renderer::withinColorLimit(const RenderTarget& target, RenderTargetHandle handle) const
 {
   if (target.getNumColorAttachments() <= s_maxClearedColorAttachments)

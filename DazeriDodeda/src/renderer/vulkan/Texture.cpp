@@ -61,6 +61,12 @@ void recordBarrier(vk::CommandBuffer commandBuffer, vk::Image image, vk::Pipelin
   commandBuffer.pipelineBarrier2(vk::DependencyInfo({}, {}, {}, barrier));
 }
 
+bool hasStencil(vk::Format format)
+{
+  return format == vk::Format::eD16UnormS8Uint || format == vk::Format::eD24UnormS8Uint ||
+         format == vk::Format::eD32SfloatS8Uint;
+}
+
 } // namespace
 
 Texture::~Texture()
@@ -247,7 +253,12 @@ void Texture::transitionImageLayout(vk::CommandBuffer commandBuffer, vk::Pipelin
                                     vk::AccessFlags2 dstAccess, vk::ImageLayout oldLayout, vk::ImageLayout newLayout,
                                     const vk::ImageSubresourceRange& range)
 {
-  recordBarrier(commandBuffer, m_image, srcStage, dstStage, srcAccess, dstAccess, oldLayout, newLayout, range);
+  // The two aspects of a combined depth-stencil image change layout together (the view and the
+  // copies name the depth aspect alone).
+  vk::ImageSubresourceRange barrierRange = range;
+  if (hasStencil(m_imageCreateInfo.format) && (range.aspectMask & vk::ImageAspectFlagBits::eDepth))
+    barrierRange.aspectMask |= vk::ImageAspectFlagBits::eStencil;
+  recordBarrier(commandBuffer, m_image, srcStage, dstStage, srcAccess, dstAccess, oldLayout, newLayout, barrierRange);
   setLayouts(range, newLayout);
 }
 

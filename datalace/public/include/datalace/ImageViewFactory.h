@@ -1,9 +1,13 @@
 #pragma once
 
+#include <datalace/ImageType.h>
 #include <datalace/ImageView.h>
+#include <datalace/MultiImageView.h>
+#include <datalace/property/ImageInterpretation.h>
 #include <datalace/RandomAccess.h>
 #include <datalace/ViewTools.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -66,6 +70,26 @@ public:
     static std::shared_ptr<ImageView> fromImageView(std::shared_ptr<ImageView> view,
                                                     std::shared_ptr<const ImageProperties> properties,
                                                     std::shared_ptr<const MetadataNode> metadata);
+
+    // The frames side by side along a new last axis of unknown interpretation (lazy). Empty
+    // for a multi-image without frames; frames must agree in shape and type.
+    static std::shared_ptr<ImageView> stack(std::shared_ptr<MultiImageView> view);
+    // The new axis takes `newDimension`, placed where that dimension falls among the frames'
+    // axes. `threadCount` bounds parallel reads (0: the OpenMP maximum).
+    static std::shared_ptr<ImageView> stack(std::shared_ptr<MultiImageView> view, ImageDimension newDimension);
+    static std::shared_ptr<ImageView> stack(std::shared_ptr<MultiImageView> view, ImageDimension newDimension,
+                                            size_t threadCount);
+    // Scalar frames of one shape and type as the components of vector samples.
+    static std::shared_ptr<ImageView> interlace(std::shared_ptr<MultiImageView> multiView);
+    static std::shared_ptr<ImageView> interlace(std::shared_ptr<MultiImageView> multiView,
+                                                ImageInterpretation newInterpretation, bool hasAlpha);
+    // The same samples described with other axes.
+    static std::shared_ptr<ImageView> reinterpret(std::shared_ptr<ImageView> image, ImageType newImageType);
+    // The image's axes, named in storage order by `dimensionsList`, shown in canonical order.
+    static std::shared_ptr<ImageView> reinterpretAxes(std::shared_ptr<ImageView> image,
+                                                      const ImageDimension* dimensionsList, size_t count);
+    static std::shared_ptr<ImageView> reinterpretAxes(std::shared_ptr<ImageView> image,
+                                                      std::initializer_list<ImageDimension> dimensionsList);
 };
 
 } // namespace datalace

@@ -164,8 +164,9 @@ void SoAction::applyRoot(SoNode* node)
   node->ref();
   m_applying = true;
   m_terminated = false;
-  // A fresh state per application: elements start from their defaults.
-  if (!nested)
+  // A fresh state per application: elements start from their defaults. A caller that pushed
+  // the state to set elements for this application keeps it.
+  if (!nested && (m_state == nullptr || m_state->getDepth() == 0))
     setUpState();
   m_curPath.truncate(0);
   m_curPath.pushUnchecked(-1, node);

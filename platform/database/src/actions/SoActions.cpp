@@ -1,5 +1,7 @@
 #include <Quillon/SoOutput.h>
 #include <Quillon/SoPickedPoint.h>
+#include <Quillon/SoRef.h>
+#include <Quillon/events/SoEvent.h>
 #include <Quillon/actions/SoCallbackAction.h>
 #include <Quillon/actions/SoGLRenderAction.h>
 #include <Quillon/actions/SoGetBoundingBoxAction.h>
@@ -8,6 +10,7 @@
 #include <Quillon/actions/SoHandleEventAction.h>
 #include <Quillon/actions/SoRayPickAction.h>
 #include <Quillon/actions/SoSearchAction.h>
+#include <Quillon/actions/SoTraversalPass.h>
 #include <Quillon/actions/SoWriteAction.h>
 #include <Quillon/details/SoDetail.h>
 #include <Quillon/elements/SoComplexityElement.h>
@@ -15,6 +18,8 @@
 #include <Quillon/elements/SoDrawStateElements.h>
 #include <Quillon/elements/SoInteractionElements.h>
 #include <Quillon/elements/SoModelMatrixElement.h>
+#include <Quillon/elements/SoMultiPassElement.h>
+#include <Quillon/elements/SoTransparencyTypeElement.h>
 #include <Quillon/elements/SoPropertyElements.h>
 #include <Quillon/elements/SoViewElements.h>
 #include <Quillon/misc/SoCache.h>
@@ -169,8 +174,57 @@ SoGLTextureUnitManager* SoGLRenderAction::getTextureUnitManager()
   return m_textureUnits.get();
 }
 
+SoMultiPassManager* SoGLRenderAction::getMultiPassManager()
+{
+  if (!m_passes)
+    m_passes.reset(new SoMultiPassManager(this));
+  return m_passes.get();
+}
+
+SbBool SoGLRenderAction::abortNow()
+{
+  if (hasTerminated())
+    return TRUE;
+  if (m_abortCallback == nullptr)
+    return FALSE;
+  switch (m_abortCallback(m_abortData))
+  {
+  case ABORT:
+    setTerminated(TRUE);
+    return TRUE;
+  case PRUNE:
+    return TRUE;
+  case DELAY:
+    if (!SoMultiPassElement::isPassOfType(getState(), SoTraversalPassMain::getClassTypeId()))
+      return FALSE; // already in a later pass: draw now
+    getMultiPassManager()->registerCurPath(SoTraversalPassOpaque::getClassTypeId());
+    return TRUE;
+  default:
+    return FALSE;
+  }
+}
+
+SbBool SoGLRenderAction::handleTransparency(SbBool isTransparent)
+{
+  if (!isTransparent)
+    return FALSE;
+  const int type = SoTransparencyTypeElement::get(getState());
+  if (type != OPAQUE_FIRST && type != SORTED_OBJECT && type != SORTED_PIXEL)
+    return FALSE;
+  if (!SoMultiPassElement::isPassOfType(getState(), SoTraversalPassMain::getClassTypeId()))
+    return FALSE;
+  getMultiPassManager()->registerCurPath(SoTraversalPassTransparent::getClassTypeId());
+  return TRUE;
+}
+
 void SoGLRenderAction::beginTraversal(SoNode* node)
 {
+  if (m_inPasses)
+  {
+    // A later pass applies its paths with the frame already set up.
+    traverse(node);
+    return;
+  }
   setViewportElement(this, node, m_viewport);
   SoGLCacheContextElement::set(getState(), static_cast<int>(m_cacheContext));
   if (!quillon::draw::beginFrame(m_viewport))
@@ -178,7 +232,22 @@ void SoGLRenderAction::beginTraversal(SoNode* node)
     SoDebugError::postOnce("SoGLRenderAction::apply", "no current OpenGL context: nothing is drawn");
     return;
   }
+  if (m_transparency == SORTED_PIXEL)
+    SoDebugError::postWarning("SoGLRenderAction::apply",
+                              "Depth peeling is not supported: SORTED_PIXEL transparency falls back to sorted blending");
+  SoTransparencyTypeElement::set(getState(), static_cast<int>(m_transparency));
+  SoMultiPassManager* passes = getMultiPassManager();
+  passes->clearRegisteredPaths();
+  SoMultiPassElement::set(getState(), passes->getMainPass());
   traverse(node);
+  if (!hasTerminated())
+  {
+    m_inPasses = true;
+    passes->applyPasses();
+    m_inPasses = false;
+  }
+  passes->clearRegisteredPaths();
+  SoMultiPassElement::set(getState(), nullptr);
   quillon::draw::endFrame();
 }
 
@@ -729,9 +798,61 @@ SoHandleEventAction::SoHandleEventAction(const SbViewportRegion& viewportRegion)
   SO_ACTION_CONSTRUCTOR(SoHandleEventAction);
 }
 
+SoHandleEventAction::~SoHandleEventAction()
+{
+  setGrabber(nullptr);
+  setPickRoot(nullptr);
+}
+
+void SoHandleEventAction::setGrabber(SoNode* node)
+{
+  if (node != nullptr)
+    node->ref();
+  if (m_grabber != nullptr)
+    m_grabber->unref();
+  m_grabber = node;
+}
+
+void SoHandleEventAction::setPickRoot(SoNode* node)
+{
+  if (node != nullptr)
+    node->ref();
+  if (m_pickRoot != nullptr)
+    m_pickRoot->unref();
+  m_pickRoot = node;
+}
+
+const SoPickedPoint* SoHandleEventAction::getPickedPoint()
+{
+  SoNode* root = m_pickRoot != nullptr ? m_pickRoot : m_appliedRoot;
+  if (m_event == nullptr || root == nullptr)
+    return nullptr;
+  if (!m_picked)
+  {
+    m_pickAction.reset(new SoRayPickAction(m_viewport));
+    m_pickAction->setPoint(m_event->getPosition());
+    m_pickAction->setRadius(m_pickRadius);
+    m_pickAction->apply(root);
+    m_picked = true;
+  }
+  return m_pickAction->getPickedPoint();
+}
+
 void SoHandleEventAction::beginTraversal(SoNode* node)
 {
   setViewportElement(this, node, m_viewport);
+  m_appliedRoot = node;
+  m_picked = false;
+  if (m_event == nullptr)
+    return;
+  // The grabber takes the event first; it goes on to the scene when the grabber leaves it.
+  if (m_grabber != nullptr)
+  {
+    SoRef<SoNode> grabber = m_grabber;
+    traverse(grabber.ptr());
+    if (isHandled())
+      return;
+  }
   traverse(node);
 }
 

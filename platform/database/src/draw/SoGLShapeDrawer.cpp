@@ -7,6 +7,8 @@
 #include <Quillon/elements/SoDrawStateElements.h>
 #include <Quillon/elements/SoModelMatrixElement.h>
 #include <Quillon/elements/SoPropertyElements.h>
+#include <Quillon/elements/SoTransparencyTypeElement.h>
+#include <Quillon/actions/SoGLRenderAction.h>
 #include <Quillon/elements/SoViewElements.h>
 #include <Quillon/misc/SoState.h>
 #include <Quillon/nodes/SoShaderParameter.h>
@@ -126,8 +128,10 @@ void applyRasterState(SoState* state, const ShapeState& s)
 
   SoBlendElement::BlendElementParameters blend = SoBlendElement::get(state);
   SoShaderProgram* program = SoShaderProgramElement::get(state);
-  const bool transparent = s.material.transparency > 0.f || s.material.hasTransparency || s.translucentColors ||
-                           (program != nullptr && program->generateTransparency.getValue());
+  // NO_TRANSPARENCY draws transparent objects opaque.
+  const bool transparent = (s.material.transparency > 0.f || s.material.hasTransparency || s.translucentColors ||
+                            (program != nullptr && program->generateTransparency.getValue())) &&
+                           SoTransparencyTypeElement::get(state) != SoGLRenderAction::NO_TRANSPARENCY;
   if (!blend.enable && transparent)
   {
     blend = SoBlendElement::BlendElementParameters();
@@ -520,6 +524,20 @@ std::mutex& contextsMutex()
   return mutex;
 }
 } // namespace
+
+bool isTransparent(SoState* state, const std::vector<SbVec4f>& colors)
+{
+  const SoMaterialValues& material = SoMaterialElement::get(state);
+  if (material.transparency > 0.f || material.hasTransparency || SoBlendElement::get(state).enable)
+    return true;
+  SoShaderProgram* program = SoShaderProgramElement::get(state);
+  if (program != nullptr && program->generateTransparency.getValue())
+    return true;
+  for (const SbVec4f& c : colors)
+    if (c[3] < 1.f)
+      return true;
+  return false;
+}
 
 bool beginFrame(const SbViewportRegion& viewport)
 {

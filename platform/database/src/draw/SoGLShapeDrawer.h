@@ -26,6 +26,10 @@ int numTextureUnits();
 // and the parameters traversed in the scene on the bound program.
 void setCoreUniforms(SoState* state, unsigned program);
 
+// Whether a shape drawn now with these colours (rgb, opacity) blends with the frame: a
+// transparent material or colour, blending set on, or a program that generates transparency.
+bool isTransparent(SoState* state, const std::vector<SbVec4f>& colors);
+
 struct DrawVertex
 {
   SbVec3f point;

@@ -4,9 +4,11 @@
 #include <Quillon/actions/SoCallbackAction.h>
 #include <Quillon/actions/SoGLRenderAction.h>
 #include <Quillon/elements/SoDrawStateElements.h>
+#include <Quillon/nodes/SoRenderToTextureProperty.h>
 #include <Quillon/nodes/SoTexture.h>
 
 #include "../nodes/SoNodeClassSource.h"
+#include "SoGLTargetFormat.h"
 #include "SoImageFileReader.h"
 
 #include <algorithm>
@@ -70,6 +72,12 @@ GLenum autoInternalFormat(int numComponents, SbDataType type)
 
 GLenum explicitInternalFormat(int format)
 {
+  if (format == SoTexture::DEPTH24)
+    return GL_DEPTH_COMPONENT24;
+  if (format == SoTexture::DEPTH32F)
+    return GL_DEPTH_COMPONENT32F;
+  if (format == SoTexture::DEPTH24_STENCIL8)
+    return GL_DEPTH24_STENCIL8;
   switch (format)
   {
   case SoTexture::ALPHA8:
@@ -203,9 +211,40 @@ void SoTexture::setImageData(const SbVec3i32& size, int numComponents, SbDataTyp
                        static_cast<size_t>(std::max(1, size[2])) * texelBytes(numComponents, type);
   m_image.bytes.assign(static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + (data ? bytes : 0));
   m_image.bytes.resize(bytes);
+  m_targetFormat = 0;
   for (auto& c : m_contexts)
     c.second.dirty = true;
   touch();
+}
+
+unsigned SoTexture::allocateRenderTarget(SoState* state, const SbVec3i32& size, unsigned glInternalFormat)
+{
+  if (eglGetCurrentContext() == EGL_NO_CONTEXT)
+    return 0;
+  ContextTexture& texture = m_contexts[SoGLCacheContextElement::get(state)];
+  const bool sameStorage = m_targetFormat == glInternalFormat && m_image.size == size && texture.name != 0 &&
+                           texture.nativeContext == eglGetCurrentContext() && !texture.dirty;
+  if (sameStorage)
+    return texture.name;
+  m_targetFormat = glInternalFormat;
+  m_image.size = size;
+  m_image.bytes.clear();
+  for (auto& c : m_contexts)
+    c.second.dirty = true;
+  GLint previous = 0;
+  glGetIntegerv(getTarget() == GL_TEXTURE_3D ? GL_TEXTURE_BINDING_3D : GL_TEXTURE_BINDING_2D, &previous);
+  const unsigned name = install(state).name;
+  glBindTexture(getTarget(), static_cast<GLuint>(previous));
+  return name;
+}
+
+void SoTexture::setRenderedImage(const SbVec3i32& size, int numComponents, SbDataType type,
+                                 std::vector<unsigned char> bytes)
+{
+  m_image.size = size;
+  m_image.numComponents = numComponents;
+  m_image.type = type;
+  m_image.bytes = std::move(bytes);
 }
 
 SbBool SoTexture::setSubImage(const SbBox3i32& region, const void* data)
@@ -271,6 +310,18 @@ void SoTexture::upload(SoState* state, ContextTexture& texture)
   (void)state;
   const GLenum target = getTarget();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (texture.dirty && m_targetFormat != 0)
+  {
+    const SbVec3i32& s = m_image.size;
+    const quillon::draw::TargetPixelFormat pixel = quillon::draw::targetPixelFormat(m_targetFormat);
+    if (target == GL_TEXTURE_3D)
+      glTexImage3D(target, 0, static_cast<GLint>(m_targetFormat), s[0], s[1], std::max(1, s[2]), 0, pixel.format,
+                   pixel.type, nullptr);
+    else
+      glTexImage2D(target, 0, static_cast<GLint>(m_targetFormat), s[0], s[1], 0, pixel.format, pixel.type, nullptr);
+    texture.dirty = false;
+    texture.pendingSubImages.clear();
+  }
   if (texture.dirty)
   {
     ImageData field;
@@ -337,8 +388,10 @@ SoTextureBinding SoTexture::install(SoState* state)
 
 void SoTexture::notify(SoNotList* list)
 {
-  for (auto& c : m_contexts)
-    c.second.dirty = true;
+  // Render-target storage holds rendered texels: a field change does not reallocate it.
+  if (m_targetFormat == 0)
+    for (auto& c : m_contexts)
+      c.second.dirty = true;
   SoNode::notify(list);
 }
 
@@ -369,6 +422,15 @@ SoTexture2::SoTexture2()
   SO_NODE_CONSTRUCTOR(SoTexture2);
   SO_NODE_ADD_FIELD(filename, (""));
   SO_NODE_ADD_FIELD(image, (SbVec2s(0, 0), 0, nullptr));
+  SO_NODE_ADD_FIELD(renderToTextureProperty, (nullptr));
+}
+
+void SoTexture2::GLRender(SoGLRenderAction* action)
+{
+  SoNode* property = renderToTextureProperty.getValue();
+  if (property != nullptr && property->isOfType(SoRenderToTextureProperty::getClassTypeId()))
+    static_cast<SoRenderToTextureProperty*>(property)->renderInto(action, this);
+  SoTexture::GLRender(action);
 }
 
 unsigned SoTexture2::getTarget() const { return GL_TEXTURE_2D; }

@@ -1,5 +1,7 @@
 #include <Quillon/misc/SoCache.h>
 
+#include <algorithm>
+
 SO_ELEMENT_SOURCE(SoCacheElement)
 
 SoCache::SoCache(SoState* state)
@@ -17,6 +19,8 @@ void SoCache::addElement(const SoElement* element)
 {
   if (!element || element->getTypeId() == SoCacheElement::getClassTypeId())
     return;
+  if (std::find(m_written.begin(), m_written.end(), element->getStackIndex()) != m_written.end())
+    return;
   for (const SoElement* recorded : m_elements)
     if (recorded->getStackIndex() == element->getStackIndex())
       return;
@@ -25,6 +29,12 @@ void SoCache::addElement(const SoElement* element)
     copy->setStackIndex(element->getStackIndex());
     m_elements.push_back(copy);
   }
+}
+
+void SoCache::addWrittenElement(int stackIndex)
+{
+  if (std::find(m_written.begin(), m_written.end(), stackIndex) == m_written.end())
+    m_written.push_back(stackIndex);
 }
 
 void SoCache::addCacheDependency(const SoCache* cache)

@@ -252,6 +252,14 @@ SoElement* SoState::getElement(int stackIndex)
   SoElement*& top = m_stacks[static_cast<size_t>(stackIndex)];
   if (!top)
     return nullptr;
+  // An accumulated element adds to the value from outside the open caches: they depend on it.
+  // Reads after the write see a value the cached traversal set.
+  for (SoCache* cache : m_openCaches)
+  {
+    if (top->isOfType(SoAccumulatedElement::getClassTypeId()))
+      cache->addElement(top);
+    cache->addWrittenElement(stackIndex);
+  }
   if (top->m_depth < m_depth)
   {
     auto* element = static_cast<SoElement*>(top->getTypeId().createInstance());

@@ -13,6 +13,7 @@
 #include <Quillon/sensors/SoSystemTimer.h>
 
 #include "../io/SoSceneReader.h"
+#include "../render/SoRenderClasses.h"
 
 #include <atomic>
 
@@ -52,6 +53,7 @@ void SoDB::init()
   SoNode::initClasses();
   SoAction::initClasses();
   SoDetail::initClass();
+  quillon::initRenderClasses();
 }
 
 void SoDB::finish()

@@ -12,6 +12,7 @@
 #include <Quillon/actions/SoWriteAction.h>
 #include <Quillon/elements/SoModelMatrixElement.h>
 #include <Quillon/elements/SoPropertyElements.h>
+#include <Quillon/misc/SoCache.h>
 #include <Quillon/nodes/SoSeparator.h>
 #include <Quillon/nodes/SoSwitch.h>
 
@@ -195,9 +196,79 @@ void SoSeparator::doAction(SoAction* action)
   SoGroup::doAction(action);
 }
 
-void SoSeparator::GLRender(SoGLRenderAction* action) { doAction(action); }
+void SoSeparator::GLRender(SoGLRenderAction* action)
+{
+  if (!action->abortNow())
+    doAction(action);
+}
 void SoSeparator::callback(SoCallbackAction* action) { doAction(action); }
-void SoSeparator::getBoundingBox(SoGetBoundingBoxAction* action) { doAction(action); }
+struct SoSeparator::BoxCache
+{
+  SoCache* cache = nullptr;
+  SbBox3f box;
+  SbVec3f center{0.f, 0.f, 0.f};
+  bool hasCenter = false;
+  void clear()
+  {
+    if (cache != nullptr)
+      cache->unref();
+    cache = nullptr;
+  }
+};
+
+SoSeparator::~SoSeparator()
+{
+  if (m_boxCache != nullptr)
+    m_boxCache->clear();
+  delete m_boxCache;
+}
+
+void SoSeparator::notify(SoNotList* list)
+{
+  if (m_boxCache != nullptr)
+    m_boxCache->clear();
+  SoGroup::notify(list);
+}
+
+void SoSeparator::getBoundingBox(SoGetBoundingBoxAction* action)
+{
+  int numIndices;
+  const int* indices;
+  const bool cacheable = boundingBoxCaching.getValue() != OFF && !action->isInCameraSpace() &&
+                         action->getPathCode(numIndices, indices) != SoAction::IN_PATH;
+  if (!cacheable)
+  {
+    doAction(action);
+    return;
+  }
+  SoState* state = action->getState();
+  if (m_boxCache == nullptr)
+    m_boxCache = new BoxCache;
+  BoxCache& c = *m_boxCache;
+  {
+    // The children are measured, and their cache checked, in this separator's own space.
+    SoState::PushPop scope(state);
+    SoModelMatrixElement::makeIdentity(state, this);
+    if (c.cache == nullptr || !c.cache->isValid(state))
+    {
+      c.clear();
+      const SoGetBoundingBoxAction::Gathered outer = action->takeGathered();
+      c.cache = new SoCache(state);
+      c.cache->ref();
+      state->pushOpenCache(c.cache);
+      SoGroup::doAction(action);
+      state->popOpenCache();
+      const SoGetBoundingBoxAction::Gathered local = action->takeGathered();
+      action->restoreGathered(outer);
+      c.box = local.box;
+      c.hasCenter = local.numCenters > 0;
+      c.center = c.hasCenter ? local.centerSum / static_cast<float>(local.numCenters) : SbVec3f(0.f, 0.f, 0.f);
+    }
+  }
+  action->extendBy(c.box);
+  if (c.hasCenter)
+    action->setCenter(c.center, TRUE);
+}
 void SoSeparator::handleEvent(SoHandleEventAction* action) { doAction(action); }
 void SoSeparator::pick(SoPickAction* action) { doAction(action); }
 void SoSeparator::rayPick(SoRayPickAction* action) { doAction(action); }

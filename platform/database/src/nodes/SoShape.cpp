@@ -47,11 +47,14 @@ void SoShape::GLRender(SoGLRenderAction* action)
 {
   if (!shouldGLRenderCore(action, FALSE))
     return;
+  std::vector<SbVec4f> colors = getDrawColors(action);
+  if (action->handleTransparency(quillon::draw::isTransparent(action->getState(), colors)))
+    return; // drawn in the transparent pass
   quillon::draw::PrimitiveBatch batch;
   m_glBatch = &batch;
   generatePrimitives(action);
   m_glBatch = nullptr;
-  batch.setColors(getDrawColors(action));
+  batch.setColors(std::move(colors));
   batch.smoothNormals(SoCreaseAngleElement::get(action->getState()));
   batch.draw(action->getState());
 }

@@ -33,10 +33,34 @@ public:
   void extendBy(const SbXfBox3f& box);
   void setCenter(const SbVec3f& center, SbBool transformCenter);
   SbBool isCenterSet() const { return m_numCenters > 0; }
+  // Forgets the box gathered so far (SoResetTransform).
+  void resetBoundingBox() { m_box.makeEmpty(); }
   void resetCenter()
   {
     m_numCenters = 0;
     m_centerSum = SbVec3f(0.f, 0.f, 0.f);
+  }
+
+  // What the traversal gathered so far; taken (the action starts again from nothing) while a
+  // sub-graph is measured alone, then given back.
+  struct Gathered
+  {
+    SbBox3f box;
+    SbVec3f centerSum{0.f, 0.f, 0.f};
+    int numCenters = 0;
+  };
+  Gathered takeGathered()
+  {
+    Gathered g{m_box, m_centerSum, m_numCenters};
+    m_box.makeEmpty();
+    resetCenter();
+    return g;
+  }
+  void restoreGathered(const Gathered& g)
+  {
+    m_box = g.box;
+    m_centerSum = g.centerSum;
+    m_numCenters = g.numCenters;
   }
 
 protected:

@@ -9,8 +9,11 @@ class SoCache : public SoRefCounter
 public:
   explicit SoCache(SoState* state = nullptr);
 
-  // Records a state element the cached result depends on (once per element stack).
+  // Records a state element the cached result depends on (once per element stack), unless
+  // the cached traversal set that element itself before reading it.
   void addElement(const SoElement* element);
+  // The cached traversal sets the element of that stack: later reads do not depend on outside.
+  void addWrittenElement(int stackIndex);
   // Makes this cache depend on everything another cache depends on.
   void addCacheDependency(const SoCache* cache);
   virtual SbBool isValid(const SoState* state) const;
@@ -24,6 +27,7 @@ protected:
 
 private:
   std::vector<SoElement*> m_elements;
+  std::vector<int> m_written;
   bool m_invalid = false;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <Quillon/fields/SoSFEnum.h>
+#include <Quillon/SbBox3f.h>
 #include <Quillon/nodes/SoGroup.h>
+
+class SoCache;
 
 // Group that saves the traversal state before its children and restores it after.
 class SoSeparator : public SoGroup
@@ -33,12 +36,17 @@ public:
   void rayPick(SoRayPickAction* action) override;
   void getPrimitiveCount(SoGetPrimitiveCountAction* action) override;
   SbBool affectsState() const override { return FALSE; }
+  void notify(SoNotList* list) override;
 
 protected:
-  ~SoSeparator() override = default;
+  ~SoSeparator() override;
 
 private:
   void construct();
+  // The children's box in the separator's space, kept while the state it read still matches
+  // and nothing below changes (boundingBoxCaching ON or AUTO).
+  struct BoxCache;
+  BoxCache* m_boxCache = nullptr;
 };
 
 // Separator whose children are drawn after the rest of the scene, on top.

@@ -6,6 +6,7 @@
 #include <Quillon/fields/SoSFFilePathString.h>
 #include <Quillon/fields/SoSFImage.h>
 #include <Quillon/fields/SoSFImage3.h>
+#include <Quillon/fields/SoSFNode.h>
 #include <Quillon/nodes/SoSubNode.h>
 
 #include <map>
@@ -46,7 +47,10 @@ public:
     RGBA16F = 76,
     RGBA_FLOAT32 = 77,
     R32I = 80,
-    R32UI = 81
+    R32UI = 81,
+    DEPTH24 = 90,
+    DEPTH32F = 91,
+    DEPTH24_STENCIL8 = 92
   };
   // Values are the OpenGL ones.
   enum Filter
@@ -113,6 +117,18 @@ public:
   // FALSE when the region leaves the image.
   SbBool setSubImage(const SbBox3i32& region, const void* data);
   const SbVec3i32& getImageSize() const { return m_image.size; }
+  // The memory image (null when the texture has none), its components and sample type.
+  const void* getImageData() const { return m_image.bytes.empty() ? nullptr : m_image.bytes.data(); }
+  int getImageNumComponents() const { return m_image.numComponents; }
+  SbDataType getImageDataType() const { return m_image.type; }
+
+  // Render targets: storage of an OpenGL internal format and size, without data, for the
+  // state's context; returns the texture name. Rendering owns the texels until an image is set.
+  unsigned allocateRenderTarget(SoState* state, const SbVec3i32& size, unsigned glInternalFormat);
+  // OpenGL internal format of the render-target storage, 0 when the texture is not one.
+  unsigned getRenderTargetFormat() const { return m_targetFormat; }
+  // Keeps texels read back from the OpenGL texture as the memory image, without uploading them.
+  void setRenderedImage(const SbVec3i32& size, int numComponents, SbDataType type, std::vector<unsigned char> bytes);
 
   // Creates or updates the texture of the state's context and binds it on the active unit.
   SoTextureBinding install(SoState* state);
@@ -164,6 +180,7 @@ private:
   void upload(SoState* state, ContextTexture& texture);
 
   ImageData m_image;
+  unsigned m_targetFormat = 0;
   std::map<int, ContextTexture> m_contexts;
   int m_internalUsage = 0;
 };
@@ -176,9 +193,12 @@ class SoTexture2 : public SoTexture
 public:
   SoSFFilePathString filename;
   SoSFImage image;
+  // An SoRenderToTextureProperty: the image is the rendering of its scene.
+  SoSFNode renderToTextureProperty;
   SoTexture2();
   static void initClass();
   static void exitClass();
+  void GLRender(SoGLRenderAction* action) override;
   // 1 when the image file was read at the last upload, 0 when it could not be (or none is named).
   int getReadStatus() const { return m_readStatus; }
 

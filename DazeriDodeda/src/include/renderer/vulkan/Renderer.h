@@ -5,8 +5,9 @@
 // to the caller's OpenGL framebuffer and to the graphical test facility.
 //
 // Threads: construction on the thread that initialises the context; startup, begin, execute,
-// finish and shutdown on the render thread (or the caller's, single-threaded); finishFrame and
-// finishFlush on the submitting thread; present and reverse present on the thread that owns the
+// finish and shutdown on the render thread (or the caller's, single-threaded), where finish also
+// moves the frame manager to the next frame in flight; finishFlush (a wait for the flushed
+// frame) on the submitting thread; present and reverse present on the thread that owns the
 // caller's OpenGL context. Every path that records into or submits the frame manager's command
 // buffers holds the renderer's mutex, so no two threads use the command pool or the one-time
 // command buffer at once.
@@ -22,6 +23,7 @@
 
 #include <vulkan/vulkan.hpp>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -219,6 +221,9 @@ public:
   void endRendering();
   void interruptRendering();
   void resumeRendering();
+  // Before transfer work on a texture: ends the pass when the texture is one of its attachments
+  // (a resumed pass would find it in another layout), else suspends it.
+  void leavePassFor(const Texture* texture);
 
   // False, logged, for a target with more colour attachments than clears and draws address.
   bool withinColorLimit(const RenderTarget& target, RenderTargetHandle handle) const;
@@ -251,8 +256,13 @@ private:
   // Whole texture read into host memory, waiting for the copy.
   std::vector<uint8_t> readTextureSync(Texture& texture);
 
+  // Closes the pass, submits the current frame's command buffers, moves to the next frame in
+  // flight and opens its resources command buffer.
+  void submitFrame();
+  // Waits for the fence of the frame submitFrame() submitted last.
+  void waitForSubmittedFrame();
   // Submits and waits for what was recorded since the current frame's command buffers were
-  // opened, when no finished frame will take it, and opens the next frame's resources.
+  // opened, when no finished frame will take it.
   void submitPendingWork();
   // A resource command recorded GPU work.
   void noteRecordedWork() { m_pendingWork = true; }
@@ -321,6 +331,7 @@ private:
   std::unordered_map<Handle_t, std::shared_ptr<Buffer>> m_indexBufferRefs;
   std::unordered_map<Handle_t, std::shared_ptr<Buffer>> m_shaderBufferRefs;
 
+  std::atomic<size_t> m_lastSubmittedSlot{0};
   bool m_started = false;
   bool m_frameOpen = false;   // between begin() and finish()
   bool m_pendingWork = false; // recorded resource work not yet submitted
