@@ -68,6 +68,22 @@ void main()
 }
 )";
 
+// The corners written by a compute program, read as a vertex attribute.
+const char* const cornersSource = R"(#version 460
+layout(local_size_x = 6) in;
+layout(std430, binding = 0) buffer Corners { vec2 corners[]; };
+void main()
+{
+  const vec2 corner = vec2[6](vec2(0, 0), vec2(1, 0), vec2(0, 1), vec2(1, 0), vec2(1, 1), vec2(0, 1))[gl_LocalInvocationIndex];
+  corners[gl_LocalInvocationIndex] = corner * 2.0 - 1.0;
+}
+)";
+
+const char* const cornerVertexSource = R"(#version 460
+layout(location = 0) in vec2 corner;
+void main() { gl_Position = vec4(corner, 0.0, 1.0); }
+)";
+
 const char* const quadFragmentSource = R"(#version 460
 layout(location = 0) out vec4 color;
 void main() { color = vec4(0.0, 1.0, 0.0, 1.0); }
@@ -176,11 +192,16 @@ protected:
   }
 
   // A graphics pipeline drawing the quad into an RGBA8 attachment with dynamic viewport and scissor.
-  vk::Pipeline quadPipeline(ShaderProgramHandle handle)
+  // With 'fromBuffer', the corners come from a vec2 attribute at location 0 of binding 0.
+  vk::Pipeline quadPipeline(ShaderProgramHandle handle, bool fromBuffer = false)
   {
     vulkan::ShaderProgram& program = *m_renderer->getResources().get(handle);
     const vk::Format format = vk::Format::eR8G8B8A8Unorm;
-    const vk::PipelineVertexInputStateCreateInfo vertexInput;
+    const vk::VertexInputBindingDescription binding(0, 8, vk::VertexInputRate::eVertex);
+    const vk::VertexInputAttributeDescription attribute(0, 0, vk::Format::eR32G32Sfloat, 0);
+    vk::PipelineVertexInputStateCreateInfo vertexInput;
+    if (fromBuffer)
+      vertexInput = vk::PipelineVertexInputStateCreateInfo({}, binding, attribute);
     const vk::PipelineInputAssemblyStateCreateInfo assembly({}, vk::PrimitiveTopology::eTriangleList);
     const vk::PipelineViewportStateCreateInfo viewport({}, 1, nullptr, 1, nullptr);
     const vk::PipelineRasterizationStateCreateInfo raster({}, false, false, vk::PolygonMode::eFill,
@@ -523,4 +544,52 @@ TEST_F(VulkanQueries, RecreatingWithTheSameKindKeepsThePoolAndAnotherKindReplace
   EXPECT_FALSE(query.getResult(device())) << "never issued";
   query.destroy(device(), frames);
   EXPECT_FALSE(query.getPool());
+}
+
+TEST_F(VulkanQueries, ADrawReadsWhatAComputeWroteInTheSameFrameAfterTheMemoryBarrier)
+{
+  runWithTimeout([&] {
+    const vk::Pipeline fromBuffer = quadPipeline(program({{SbEnums::SHADER_TYPE_VERTEX, cornerVertexSource},
+                                                         {SbEnums::SHADER_TYPE_FRAGMENT, quadFragmentSource}}),
+                                                 true);
+    const BufferHandle corners = m_renderer->allocateBufferHandle();
+    BufferProperties properties;
+    properties.usageFlag = DEVICE_MEMORY | STORAGE_BUFFER | VERTEX_BUFFER;
+    properties.size = 6 * 8;
+    run<CommandCreateBuffer>(corners, properties);
+    const ShaderBufferHandle view = m_renderer->allocateShaderBufferHandle();
+    ShaderBufferProperties viewProperties;
+    viewProperties.bufferHandle = corners;
+    viewProperties.name = "Corners";
+    run<CommandCreateShaderBuffer>(view, viewProperties);
+    const ComputeHandle write =
+      compute(program({{SbEnums::SHADER_TYPE_COMPUTE, cornersSource}}), {view}, false, SbVec3i32(1, 1, 1));
+    const QueryHandle samples = query(SbEnums::QUERY_SAMPLES_PASSED);
+
+    const auto frame = [&](bool withBarrier) {
+      m_renderer->begin();
+      run<CommandCompute>(write);
+      if (withBarrier)
+        run<CommandMemoryBarrier>(MemoryBarrierBitField(0x1)); // vertex attributes
+      clearTarget();
+      run<CommandBeginQuery>(samples);
+      m_renderer->resumeRendering();
+      const vk::CommandBuffer commands = m_renderer->getFrameManager().getCommandBuffer();
+      commands.bindPipeline(vk::PipelineBindPoint::eGraphics, fromBuffer);
+      commands.bindVertexBuffers(0, m_renderer->getResources().get(corners)->getVulkanBuffer(), vk::DeviceSize(0));
+      commands.setViewport(0, vk::Viewport(0, 0, 20, 10, 0, 1));
+      commands.setScissor(0, vk::Rect2D({0, 0}, {20, 10}));
+      commands.draw(6, 1, 0, 0);
+      run<CommandEndQuery>(samples);
+      run<CommandGetQueryResult>(samples);
+      endFrame();
+    };
+
+    frame(false);
+    EXPECT_FALSE(m_capture.validationMessages().empty()) << "without the barrier the draw races the dispatch";
+    m_capture.clear();
+    frame(true);
+    EXPECT_EQ(m_capture.validationMessages(), std::vector<std::string>());
+    EXPECT_EQ(m_renderer->getQueryResult(samples).samplesPassed, 200u) << "the draw covered what the compute wrote";
+  });
 }
