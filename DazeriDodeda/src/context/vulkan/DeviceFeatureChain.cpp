@@ -134,6 +134,10 @@ DeviceFeatureChain::DeviceFeatureChain(vk::PhysicalDevice device, const std::fun
   link(m_scalarBlockLayout, has(VK_EXT_SCALAR_BLOCK_LAYOUT_EXTENSION_NAME),
        {DAZERIDODEDA_FEATURE(Scalar, scalarBlockLayout)}, "ScalarBlockLayout");
   using RtMaintenance = vk::PhysicalDeviceRayTracingMaintenance1FeaturesKHR;
+  // Compute shaders compiled for SPIR-V 1.6 give their work-group size with LocalSizeId.
+  using Maintenance4 = vk::PhysicalDeviceMaintenance4Features;
+  link(m_maintenance4, has(VK_KHR_MAINTENANCE_4_EXTENSION_NAME), {DAZERIDODEDA_FEATURE(Maintenance4, maintenance4)},
+       "Maintenance4");
   link(m_rayTracingMaintenance1, has(VK_KHR_RAY_TRACING_MAINTENANCE_1_EXTENSION_NAME),
        {DAZERIDODEDA_FEATURE(RtMaintenance, rayTracingMaintenance1),
         DAZERIDODEDA_FEATURE(RtMaintenance, rayTracingPipelineTraceRaysIndirect2)},

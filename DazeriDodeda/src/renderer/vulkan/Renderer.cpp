@@ -6,8 +6,11 @@
 #include "context/vulkan/GraphicsQueue.h"
 #include "renderer/vulkan/Buffer.h"
 #include "renderer/vulkan/BufferViews.h"
+#include "renderer/vulkan/Compute.h"
 #include "renderer/vulkan/Draw.h"
 #include "renderer/vulkan/PresentFrameVk.h"
+#include "renderer/vulkan/Query.h"
+#include "renderer/vulkan/RayTracing.h"
 #include "renderer/vulkan/RenderTarget.h"
 #include "renderer/vulkan/Sampler.h"
 #include "renderer/vulkan/ShaderObject.h"
@@ -51,6 +54,9 @@ Renderer::Renderer(const ContextDescriptor& descriptor, bool debug)
   m_renderedFramebufferParameter->setUseExternalMemory(m_canUseExternalMemory);
   m_renderedFramebufferParameter->setFramesInFlightCount(m_frameManager.framesInFlightCount());
   m_vkProps2.pNext = &m_rtProperties;
+  m_canDoRayTracing = descriptor.getGraphicsCapabilities().rayTracing;
+  if (m_canDoRayTracing)
+    m_rtProperties.pNext = &m_asProperties;
   m_physicalDevice.getProperties2(&m_vkProps2);
   if (m_canDoMultiDraw)
   {
@@ -211,7 +217,6 @@ void Renderer::shutdown()
   m_pipelineCache = nullptr;
 
   const auto dropView = [](auto* view) { view->destroy(); };
-  const auto nothingMade = [](auto*) {}; // kinds whose objects this renderer does not make yet
   m_resources.destroyTable<concept::IndexBufferConcept>(dropView);
   m_resources.destroyTable<concept::VertexBufferConcept>(dropView);
   m_resources.destroyTable<concept::ShaderBufferConcept>(dropView);
@@ -232,23 +237,20 @@ void Renderer::shutdown()
     [this](Draw* draw) { draw->destroy(m_device, m_memoryAllocator, m_frameManager); });
   m_resources.destroyTable<concept::DrawPropertiesConcept>(
     [this](DrawProperties* properties) { properties->destroy(m_memoryAllocator, m_frameManager); });
-  m_resources.destroyTable<concept::RayTracingConcept>(nothingMade);
-  m_resources.destroyTable<concept::ComputeConcept>(nothingMade);
+  m_resources.destroyTable<concept::RayTracingConcept>(
+    [this](RayTracing* rayTracing) { rayTracing->destroy(m_device, m_memoryAllocator, m_frameManager); });
+  m_resources.destroyTable<concept::ComputeConcept>(
+    [this](Compute* compute) { compute->destroy(m_device, m_memoryAllocator, m_frameManager); });
   m_resources.destroyTable<concept::ShaderObjectConcept>([](ShaderObject* object) { object->destroy(); });
   m_resources.destroyTable<concept::ShaderProgramConcept>(
     [this](ShaderProgram* program) { program->destroy(m_device, m_frameManager); });
-  m_resources.destroyTable<concept::QueryConcept>(nothingMade);
+  m_resources.destroyTable<concept::QueryConcept>(
+    [this](Query* query) { query->destroy(m_device, m_frameManager); });
 
   m_frameManager.destroy(m_device);
   m_presentFrame.reset();
   m_memoryAllocator.destroy();
   finalizeShaderCompiler();
-}
-
-void Renderer::reportUnsupported(const char* kind)
-{
-  if (m_reportedUnsupported.insert(kind).second)
-    Logger::error("[Renderer] The Vulkan renderer does not execute {} commands yet; they are skipped.", kind);
 }
 
 } // namespace vulkan

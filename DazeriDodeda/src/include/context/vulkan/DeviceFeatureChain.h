@@ -66,6 +66,7 @@ private:
   vk::PhysicalDeviceScalarBlockLayoutFeatures m_scalarBlockLayout;
   vk::PhysicalDeviceRayTracingMaintenance1FeaturesKHR m_rayTracingMaintenance1;
   vk::PhysicalDeviceRayQueryFeaturesKHR m_rayQuery;
+  vk::PhysicalDeviceMaintenance4Features m_maintenance4;
 };
 
 } // namespace vulkan

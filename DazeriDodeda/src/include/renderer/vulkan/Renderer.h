@@ -44,6 +44,7 @@ namespace vulkan
 class ContextDescriptor;
 class GraphicsQueue;
 class RenderDocAPI;
+struct TraceDraw;
 
 // The dynamic-rendering pass of the current command buffer.
 enum class RenderingState : int
@@ -252,6 +253,7 @@ public:
   uint64_t getFrameNumber() const { return m_frameNumber; }
   vk::PipelineCache getPipelineCache() const { return m_pipelineCache; }
   const vk::PhysicalDeviceRayTracingPipelinePropertiesKHR& getRayTracingProperties() const { return m_rtProperties; }
+  bool canDoRayTracing() const { return m_canDoRayTracing; }
 
 private:
   // Present helpers (callers hold m_mutex).
@@ -291,8 +293,12 @@ private:
   // The draw's pipeline for its state and 'target', from the pipeline state cache.
   void buildPipeline(Draw& draw, const std::shared_ptr<ShaderProgram>& program, RenderTarget& target);
   void resolveVertexBuffers(Draw& draw, DrawProperties& drawProperties);
-  // Logged once per kind: the commands of kinds this renderer does not execute.
-  void reportUnsupported(const char* kind);
+  // True, logged, when the device offers no ray tracing: the ray-tracing commands do nothing.
+  bool refuseRayTracing(const char* command);
+  // The geometry, program and view parameters of a draw of a traced scene; false when the
+  // draw cannot be resolved. The dispatch size of a trace from its viewport.
+  bool resolveTraceDraw(uint32_t drawIndex, TraceDraw& draw);
+  vk::Extent2D traceExtent(ViewportHandle viewport);
   // The textures of a render target's entries, paired by position with the entries kept;
   // entries naming no texture are left out (and logged).
   void gatherAttachments(const RenderTargetProperties& properties, RenderTargetProperties& kept,
@@ -316,6 +322,8 @@ private:
   std::set<std::string> m_extensions;
   vk::PhysicalDeviceProperties2 m_vkProps2;
   vk::PhysicalDeviceRayTracingPipelinePropertiesKHR m_rtProperties;
+  vk::PhysicalDeviceAccelerationStructurePropertiesKHR m_asProperties;
+  bool m_canDoRayTracing = false;
   FrameManager m_frameManager;
   vk::PipelineCache m_pipelineCache;
   bool m_canDoMultiDraw = false;
@@ -341,7 +349,6 @@ private:
   bool m_started = false;
   bool m_frameOpen = false;   // between begin() and finish()
   bool m_pendingWork = false; // recorded resource work not yet submitted
-  std::set<std::string> m_reportedUnsupported;
 };
 
 template <typename C> auto Renderer::find(const Handle<C>& handle, const char* action, const char* what)
