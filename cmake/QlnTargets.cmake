@@ -28,6 +28,12 @@ function(qln_add_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main qln_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(QLN_SANITIZE STREQUAL "address" AND "vulkan" IN_LIST A_LABELS)
+    # The Vulkan loader unloads lavapipe (and LLVM) and the validation layer before the leak
+    # check runs, so their never-freed allocations come back as unsymbolised leaks; Vulkan
+    # objects we forget to destroy are reported by the validation layer instead.
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/QlnNoLeakCheck.cpp)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests

@@ -28,8 +28,11 @@ SoGLContext::SharedGroupPolicy s_sharedGroupPolicy = SoGLContext::AGGRESSIVE;
 SoGLContext::GPUVendorType s_gpuVendorType = SoGLContext::GPU_TYPE_NOT_INITIALIZED;
 int s_mesaRendering = -1; // unread
 
+// A thread's stack and held locks are also edited by other threads destroying a context
+// (GLContextRegistry::removeFromAllStacks), so every access goes under the registry lock.
 void pushBound(GLThreadState* state, SoGLContext* context, bool locked)
 {
+  GLContextRegistry::Lock lock;
   state->stack.push_back(context);
   if (locked)
     ++state->heldLocks[context];
@@ -40,12 +43,26 @@ void releaseHeldLock(GLThreadState* state, SoGLContext* context)
 {
   if (state == nullptr)
     return;
-  auto held = state->heldLocks.find(context);
-  if (held == state->heldLocks.end())
-    return;
-  if (--held->second == 0)
-    state->heldLocks.erase(held);
+  {
+    GLContextRegistry::Lock lock;
+    auto held = state->heldLocks.find(context);
+    if (held == state->heldLocks.end())
+      return;
+    if (--held->second == 0)
+      state->heldLocks.erase(held);
+  }
   context->unlockContext();
+}
+
+// Removes the topmost entry of 'context' from a stack; false when it is not there.
+bool eraseDeepestEntry(std::vector<SoGLContext*>& stack, SoGLContext* context)
+{
+  GLContextRegistry::Lock lock;
+  auto entry = std::find(stack.rbegin(), stack.rend(), context);
+  if (entry == stack.rend())
+    return false;
+  stack.erase(std::next(entry).base());
+  return true;
 }
 
 bool mesaRenderingEnabled()
@@ -267,11 +284,10 @@ void SoGLContext::checkParameters(const char* source)
 
 SoGLContext::~SoGLContext()
 {
-  GLThreadState* const state = GLContextRegistry::thread();
   if (GLContextRegistry::hasThreadStorage())
   {
     m_isBeingDestroyed = true;
-    if (state != nullptr && !state->stack.empty() && state->stack.back() == this)
+    if (isBinded())
       unbind();
   }
   delete m_graphicCapabilities;
@@ -375,24 +391,30 @@ void SoGLContext::unbind()
   };
 
   std::vector<SoGLContext*>* stack = state != nullptr ? &state->stack : nullptr;
-  const bool onTop = stack != nullptr && !stack->empty() && stack->back() == this;
+  bool onTop = false;
+  {
+    GLContextRegistry::Lock lock;
+    onTop = stack != nullptr && !stack->empty() && stack->back() == this;
+  }
   if (onTop)
   {
     releaseCurrent();
-    stack->pop_back();
-    while (!stack->empty() && !stack->back()->isValid())
+    SoGLContext* restored = nullptr;
+    {
+      GLContextRegistry::Lock lock;
       stack->pop_back();
-    SoGLContext* restored = stack->empty() ? nullptr : stack->back();
+      while (!stack->empty() && !stack->back()->isValid())
+        stack->pop_back();
+      restored = stack->empty() ? nullptr : stack->back();
+    }
     if (restored != nullptr && getDisplay() != nullptr &&
         !SbGlContextHelper::makeCurrent(restored->getDisplay(), restored->m_drawable, restored->m_context) &&
         !SbGlContextHelper::makeCurrent(fallbackDisplay, fallbackDrawable, restored->m_context))
       SoDebugError::post("virtual void SoGLContext::unbind()", "Context pop failed!");
   }
-  else if (stack != nullptr && std::find(stack->begin(), stack->end(), this) != stack->end())
+  else if (stack != nullptr && eraseDeepestEntry(*stack, this))
   {
-    // Bound deeper in the stack: only its own entry goes, the top stays current.
-    auto entry = std::find(stack->rbegin(), stack->rend(), this);
-    stack->erase(std::next(entry).base());
+    // Bound deeper in the stack: only its own entry went, the top stays current.
   }
   else if (m_context != nullptr && SbGlContextHelper::getCurrentContext() == m_context)
   {
@@ -413,7 +435,10 @@ bool SoGLContext::tryBind()
 bool SoGLContext::isBinded() const
 {
   GLThreadState* const state = GLContextRegistry::thread();
-  return state != nullptr && !state->stack.empty() && state->stack.back() == this;
+  if (state == nullptr)
+    return false;
+  GLContextRegistry::Lock lock;
+  return !state->stack.empty() && state->stack.back() == this;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -457,13 +482,17 @@ SoGLContext* SoGLContext::getCurrent(bool checkGLState)
   if (state == nullptr)
     return nullptr;
   const SbGlContextHelper::GLContext native = SbGlContextHelper::getCurrentContext();
-  if (!state->stack.empty() && state->stack.back()->m_context == native)
-    return state->stack.back();
+  auto topOfStack = [state]() -> SoGLContext* {
+    GLContextRegistry::Lock lock;
+    return state->stack.empty() ? nullptr : state->stack.back();
+  };
+  if (SoGLContext* top = topOfStack(); top != nullptr && top->m_context == native)
+    return top;
   if (native != nullptr)
     adoptCurrentContext();
-  if (state->stack.empty())
+  SoGLContext* const top = topOfStack();
+  if (top == nullptr)
     return nullptr;
-  SoGLContext* const top = state->stack.back();
   if (!checkGLState && s_checkContext == 0)
     return top;
   if (top->m_context == native)
