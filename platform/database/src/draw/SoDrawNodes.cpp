@@ -15,6 +15,7 @@
 
 #include <map>
 #include <mutex>
+#include "SoGLContextId.h"
 
 // Texture coordinates.
 
@@ -301,10 +302,10 @@ const helper::SbGraphicsCapabilities& Configuration::getGraphicsCapabilities(SoS
 {
   (void)state;
   static std::mutex mutex;
-  static std::map<EGLContext, helper::SbGraphicsCapabilities> known;
+  static std::map<uint64_t, helper::SbGraphicsCapabilities> known;
   static const helper::SbGraphicsCapabilities none;
-  const EGLContext context = eglGetCurrentContext();
-  if (context == EGL_NO_CONTEXT)
+  const uint64_t context = quillon::draw::currentContextId();
+  if (context == 0)
     return none;
   std::lock_guard<std::mutex> lock(mutex);
   auto it = known.find(context);

@@ -3,6 +3,7 @@
 #include "SoCoreShaderLibrary.h"
 
 #include <cctype>
+#include "SoGLContextId.h"
 
 namespace
 {
@@ -131,7 +132,7 @@ SoGLShaderProgram::~SoGLShaderProgram()
 void SoGLShaderProgram::release(Entry& entry)
 {
   // Objects of another context cannot be deleted from here; they go with their context.
-  if (entry.program != 0 && entry.nativeContext == eglGetCurrentContext())
+  if (entry.program != 0 && entry.contextId == quillon::draw::currentContextId())
     glDeleteProgram(entry.program);
   entry.program = 0;
   entry.valid = false;
@@ -141,7 +142,7 @@ GLuint SoGLShaderProgram::get(int context) const
 {
   // A program of an OpenGL context that has since been replaced under the same id is gone.
   const auto it = m_entries.find(context);
-  return it != m_entries.end() && it->second.valid && it->second.nativeContext == eglGetCurrentContext()
+  return it != m_entries.end() && it->second.valid && it->second.contextId == quillon::draw::currentContextId()
              ? it->second.program
              : 0;
 }
@@ -225,7 +226,7 @@ GLuint SoGLShaderProgram::build(int context, const std::vector<std::vector<Stage
     return 0;
   }
   entry.program = program;
-  entry.nativeContext = eglGetCurrentContext();
+  entry.contextId = quillon::draw::currentContextId();
   entry.valid = true;
   log.clear();
   return program;

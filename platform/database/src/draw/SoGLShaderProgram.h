@@ -1,5 +1,6 @@
 #pragma once
 // Compilation and linking of a shader program's sources for each OpenGL context.
+#include <cstdint>
 #include <Quillon/SoGLGlew.h>
 
 #include <map>
@@ -39,7 +40,7 @@ private:
   struct Entry
   {
     GLuint program = 0;
-    EGLContext nativeContext = EGL_NO_CONTEXT;
+    uint64_t contextId = 0; // see quillon::draw::currentContextId
     bool valid = false;
   };
   static void release(Entry& entry);

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <vector>
+#include "SoGLContextId.h"
 
 namespace
 {
@@ -171,26 +172,26 @@ SbBool SoJZTVirtualTextureProxy::create(SoState* state)
   glBindBuffer(GL_UNIFORM_BUFFER, 0);
 
   m_context = SoGLCacheContextElement::get(state);
-  m_nativeContext = eglGetCurrentContext();
+  m_contextId = quillon::draw::currentContextId();
   return glGetError() == GL_NO_ERROR;
 }
 
 void SoJZTVirtualTextureProxy::release()
 {
-  if (m_nativeContext != nullptr && m_nativeContext == eglGetCurrentContext())
+  if (m_contextId != 0 && m_contextId == quillon::draw::currentContextId())
   {
     glDeleteTextures(1, &m_cacheTexture);
     glDeleteTextures(1, &m_pageTableTexture);
     glDeleteBuffers(1, &m_uniformBuffer);
   }
   m_cacheTexture = m_pageTableTexture = m_uniformBuffer = 0;
-  m_nativeContext = nullptr;
+  m_contextId = 0;
   m_context = -1;
 }
 
 SbBool SoJZTVirtualTextureProxy::isValid(SoState* state) const
 {
-  return m_cacheTexture != 0 && m_nativeContext == eglGetCurrentContext() &&
+  return m_cacheTexture != 0 && m_contextId == quillon::draw::currentContextId() &&
          m_context == SoGLCacheContextElement::get(state);
 }
 

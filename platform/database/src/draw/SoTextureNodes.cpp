@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include "SoGLContextId.h"
 
 SO_NODE_ABSTRACT_SOURCE(SoTexture)
 SO_NODE_SOURCE(SoTexture2)
@@ -192,7 +193,7 @@ SoTexture::SoTexture()
 SoTexture::~SoTexture()
 {
   for (auto& c : m_contexts)
-    if (c.second.name != 0 && c.second.nativeContext == eglGetCurrentContext())
+    if (c.second.name != 0 && c.second.contextId == quillon::draw::currentContextId())
       glDeleteTextures(1, &c.second.name);
 }
 
@@ -223,7 +224,7 @@ unsigned SoTexture::allocateRenderTarget(SoState* state, const SbVec3i32& size, 
     return 0;
   ContextTexture& texture = m_contexts[SoGLCacheContextElement::get(state)];
   const bool sameStorage = m_targetFormat == glInternalFormat && m_image.size == size && texture.name != 0 &&
-                           texture.nativeContext == eglGetCurrentContext() && !texture.dirty;
+                           texture.contextId == quillon::draw::currentContextId() && !texture.dirty;
   if (sameStorage)
     return texture.name;
   m_targetFormat = glInternalFormat;
@@ -367,10 +368,10 @@ SoTextureBinding SoTexture::install(SoState* state)
   if (eglGetCurrentContext() == EGL_NO_CONTEXT)
     return binding;
   ContextTexture& texture = m_contexts[SoGLCacheContextElement::get(state)];
-  if (texture.name == 0 || texture.nativeContext != eglGetCurrentContext())
+  if (texture.name == 0 || texture.contextId != quillon::draw::currentContextId())
   {
     glGenTextures(1, &texture.name);
-    texture.nativeContext = eglGetCurrentContext();
+    texture.contextId = quillon::draw::currentContextId();
     texture.dirty = true;
   }
   glBindTexture(binding.target, texture.name);

@@ -5,6 +5,7 @@
 #include <Quillon/nodes/SoTexture.h>
 
 #include "../draw/SoGLTargetFormat.h"
+#include "../draw/SoGLContextId.h"
 
 SoFrameBufferObject::SoFrameBufferObject() : m_colorFormat(GL_RGBA8) {}
 
@@ -24,7 +25,7 @@ SbBool SoFrameBufferObject::isAvailable(SoState* state)
 
 void SoFrameBufferObject::release()
 {
-  if (m_framebuffer == 0 || eglGetCurrentContext() != m_nativeContext)
+  if (m_framebuffer == 0 || quillon::draw::currentContextId() != m_contextId)
     return;
   glDeleteFramebuffers(1, &m_framebuffer);
   glDeleteTextures(1, &m_colorTexture);
@@ -37,10 +38,10 @@ SbBool SoFrameBufferObject::bind(SoState* state)
   (void)state;
   if (eglGetCurrentContext() == EGL_NO_CONTEXT || m_size[0] <= 0 || m_size[1] <= 0 || m_bound)
     return FALSE;
-  if (m_nativeContext != eglGetCurrentContext())
+  if (m_contextId != quillon::draw::currentContextId())
   {
     m_framebuffer = m_colorTexture = m_depthBuffer = 0; // names of another context
-    m_nativeContext = eglGetCurrentContext();
+    m_contextId = quillon::draw::currentContextId();
   }
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &m_previousFramebuffer);
   glGetIntegerv(GL_VIEWPORT, m_previousViewport);
@@ -88,7 +89,7 @@ void SoFrameBufferObject::unbind(SoState* state)
   if (!m_bound)
     return;
   m_bound = false;
-  if (eglGetCurrentContext() != m_nativeContext)
+  if (quillon::draw::currentContextId() != m_contextId)
     return;
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_previousFramebuffer));
   glViewport(m_previousViewport[0], m_previousViewport[1], m_previousViewport[2], m_previousViewport[3]);
@@ -96,7 +97,7 @@ void SoFrameBufferObject::unbind(SoState* state)
 
 SbBool SoFrameBufferObject::readColor(unsigned char* rgba) const
 {
-  if (m_framebuffer == 0 || eglGetCurrentContext() != m_nativeContext)
+  if (m_framebuffer == 0 || quillon::draw::currentContextId() != m_contextId)
     return FALSE;
   GLint previousRead = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);

@@ -5,6 +5,7 @@
 #include "../draw/SoGLTargetFormat.h"
 
 #include <mutex>
+#include "../draw/SoGLContextId.h"
 
 namespace quillon
 {
@@ -21,11 +22,11 @@ struct RendererContext::ReadbackData
 RendererContext* RendererContext::getRendererContext(SoState* state)
 {
   (void)state;
-  const EGLContext native = eglGetCurrentContext();
-  if (native == EGL_NO_CONTEXT)
+  const uint64_t native = quillon::draw::currentContextId();
+  if (native == 0)
     return nullptr;
   static std::mutex mutex;
-  static std::map<EGLContext, std::unique_ptr<RendererContext>> contexts;
+  static std::map<uint64_t, std::unique_ptr<RendererContext>> contexts;
   std::lock_guard<std::mutex> lock(mutex);
   std::unique_ptr<RendererContext>& context = contexts[native];
   if (!context)

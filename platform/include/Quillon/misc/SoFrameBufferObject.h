@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <Quillon/SbBase.h>
 #include <Quillon/SbVec2i32.h>
 
@@ -42,7 +43,7 @@ private:
   unsigned m_framebuffer = 0;
   unsigned m_colorTexture = 0;
   unsigned m_depthBuffer = 0;
-  void* m_nativeContext = nullptr;
+  uint64_t m_contextId = 0;
   bool m_bound = false;
   int m_previousFramebuffer = 0;
   int m_previousViewport[4] = {0, 0, 0, 0};

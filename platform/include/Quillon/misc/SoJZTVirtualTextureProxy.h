@@ -3,6 +3,7 @@
 // page-table texture (four floats per cell: slot position and sampling rate) and the buffer of
 // uniform tile values, with the texture units they are bound on. The virtual-texture classes
 // of the large-data library keep their properties here and drive the uploads.
+#include <cstdint>
 #include <Quillon/SbDataType.h>
 #include <Quillon/SbEnums.h>
 #include <Quillon/SbString.h>
@@ -103,7 +104,7 @@ private:
   SoTexture::Wrap m_wrap = SoTexture::CLAMP_TO_EDGE;
 
   int m_context = -1;
-  void* m_nativeContext = nullptr;
+  uint64_t m_contextId = 0;
   unsigned m_cacheTexture = 0;
   unsigned m_pageTableTexture = 0;
   unsigned m_uniformBuffer = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <Quillon/SbBox3i32.h>
 #include <Quillon/SbDataType.h>
 #include <Quillon/SbVec3i32.h>
@@ -173,7 +174,7 @@ private:
   struct ContextTexture
   {
     unsigned name = 0;
-    void* nativeContext = nullptr;
+    uint64_t contextId = 0;
     bool dirty = true;
     std::vector<SubImage> pendingSubImages;
   };
