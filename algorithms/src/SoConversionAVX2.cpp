@@ -152,7 +152,11 @@ void mapDataRangeToIndex(const void* source, void* target, uint64_t count, doubl
     const __m256 undefinedIndex = _mm256_set1_ps(static_cast<float>(M));
 
     // For sources of at most 16 bits the mapping is monotonic over a known range: when both
-    // ends land inside [0, ceiling] the clamps change no lane and are left out.
+    // ends land inside [0, ceiling] the clamps change no lane and are left out. They are also
+    // left out when the ceiling is the index type's largest value and both ends round to
+    // integers the saturating packs carry through: the packs then clamp the rounded lanes to
+    // [0, ceiling], which rounding the clamped lanes gives too (rounding is monotonic and both
+    // bounds are integers). Bytes pass a signed 16-bit pack, hence the lower limit for them.
     bool clampNeeded = true;
     if constexpr (std::is_integral_v<In> && sizeof(In) <= 2)
     {
@@ -164,7 +168,11 @@ void mapDataRangeToIndex(const void* source, void* target, uint64_t count, doubl
       const float last =
         unclamped(static_cast<float>(std::numeric_limits<In>::max()), fminScalar, scaleScalar, foffScalar);
       const float ceilingScalar = static_cast<float>(ceiling);
-      clampNeeded = !(first >= 0.0f && first <= ceilingScalar && last >= 0.0f && last <= ceilingScalar);
+      const bool inside = first >= 0.0f && first <= ceilingScalar && last >= 0.0f && last <= ceilingScalar;
+      constexpr float packLimit = sizeof(Out) == 1 ? 32767.0f : 2147483520.0f; // rounds to at most 2^15 - 1, 2^31 - 1
+      auto packable = [&](float v) { return v > -2147483648.0f && v <= packLimit; }; // false for NaN
+      const bool packsClamp = ceiling == M && packable(first) && packable(last);
+      clampNeeded = !inside && !packsClamp;
     }
 
     auto transform = [&](__m256 lanes) {
