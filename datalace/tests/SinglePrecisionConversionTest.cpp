@@ -181,3 +181,21 @@ TEST(SinglePrecisionConversion, AVX2IntegerLoopEqualsTheBaselineKernelForEverySo
         expectAVX2IntegersEqualBaselineForEveryDestination<int16_t>(factor, offset);
     }
 }
+
+// Proofs are remembered per type pair and line: a converter made again takes the same path
+// and still gives the double-precision results.
+TEST(SinglePrecisionConversion, RememberedProofsGiveTheSamePath)
+{
+    const std::vector<Ranges> ranges = {{{0, 65535}, {0, 255}}, {{0, 1000}, {0, 255}}, {{100, 3}, {-7, 300.25}}};
+    for (const Ranges& r : ranges)
+    {
+        bool first = false;
+        bool again = false;
+        expectDoubleRuleOnEveryValue<uint16_t, uint8_t>(r, first);
+        expectDoubleRuleOnEveryValue<uint16_t, uint8_t>(r, again);
+        EXPECT_EQ(first, again) << r.in[0] << ".." << r.in[1];
+        expectDoubleRuleOnEveryValue<int16_t, float>(r, first);
+        expectDoubleRuleOnEveryValue<int16_t, float>(r, again);
+        EXPECT_EQ(first, again) << r.in[0] << ".." << r.in[1];
+    }
+}
