@@ -233,8 +233,9 @@ TEST(VectorPaths, ConvolutionWithSumsInRegistersEqualsSumsInMemory)
 }
 
 // Windows whose ends land just inside and just outside what the saturating packs carry (about
-// 2^15 for byte indices, 2^31 for word indices, both signs and both directions): the AVX2
-// kernel drops its clamps only where that gives the SSE kernel's indices.
+// 2^15 for byte indices, 2^31 for word indices, both signs and both directions), and minimums
+// on and off integers: the AVX2 kernel drops its clamps, and subtracts in integer lanes, only
+// where that gives the SSE kernel's indices.
 TEST(VectorPaths, RangeToIndexAVX2WithoutClampsNearThePackLimits)
 {
   if (!cpuHasAVX2() || !cpuHasSSE41())
@@ -251,6 +252,9 @@ TEST(VectorPaths, RangeToIndexAVX2WithoutClampsNearThePackLimits)
       {0, 1999.97 + delta, true, kNaN},         {1999.97 + delta, 0, true, kNaN},
       {40000, 40001.2207 + delta / 8, true, kNaN}, {40001.2207 + delta / 8, 40000, true, kNaN},
       {65000, 65535 + delta, true, kNaN},       {-128, 127 + delta, true, kNaN},
+      // Integral minimums subtracted in integer lanes up to 2^23, and beyond.
+      {8388607 + delta, 9e6, true, kNaN},       {-8388607 - delta, 1e3, false, kNaN},
+      {-300 + delta, 300, false, kNaN},
     };
     expectSameIndicesForAllWindows(words, windows);
     expectSameIndicesForAllWindows(signedWords, windows);
