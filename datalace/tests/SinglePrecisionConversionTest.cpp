@@ -168,9 +168,10 @@ TEST(SinglePrecisionConversion, AVX2IntegerLoopEqualsTheBaselineKernelForEverySo
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     std::mt19937 random(3737);
     std::uniform_real_distribution<float> coefficient(-1000.f, 1000.f);
-    // Exact mappings, wrapping results, huge and non-finite lanes, then random lines.
-    std::vector<std::pair<float, float>> lines = {
-        {255.f / 65535.f, 0.f}, {257.f, 0.f}, {-3.5f, 1e6f}, {1e30f, 0.f}, {inf, 0.f}, {0.f, nan}, {-inf, 1.f}};
+    // Exact mappings, zero offsets of both signs (left out by the AVX2 loop), wrapping results,
+    // huge and non-finite lanes, then random lines.
+    std::vector<std::pair<float, float>> lines = {{255.f / 65535.f, 0.f}, {-3.5f, -0.f}, {257.f, 0.f}, {-3.5f, 1e6f},
+                                                  {1e30f, 0.f}, {inf, 0.f}, {0.f, nan}, {-inf, 1.f}, {-inf, -0.f}};
     for (int i = 0; i < 12; ++i)
         lines.emplace_back(coefficient(random) / 100.f, coefficient(random));
     for (const auto& [factor, offset] : lines)

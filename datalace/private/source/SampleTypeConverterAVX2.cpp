@@ -47,11 +47,14 @@ struct Lanes
     __m256 magic;
     __m256i mask;
 
-    template <typename TypeIn>
+    // A zero offset only changes the sign of a zero product, which adding the magic number
+    // erases: it is left out.
+    template <bool ZeroOffset, typename TypeIn>
     __m256i operator()(const TypeIn* p) const
     {
         const __m256 product = _mm256_mul_ps(_mm256_cvtepi32_ps(widen(p)), factor);
-        const __m256 shifted = _mm256_add_ps(_mm256_add_ps(product, offset), magic);
+        const __m256 value = ZeroOffset ? product : _mm256_add_ps(product, offset);
+        const __m256 shifted = _mm256_add_ps(value, magic);
         return _mm256_and_si256(_mm256_castps_si256(shifted), mask);
     }
 };
@@ -78,8 +81,17 @@ void convertToIntegers(const TypeIn* src, TypeOut* dst, std::ptrdiff_t count, fl
     const Lanes lanes{_mm256_set1_ps(factor), _mm256_set1_ps(offset), _mm256_set1_ps(SINGLE_ROUNDING_MAGIC),
                       _mm256_set1_epi32(sizeof(TypeOut) == 1 ? 0xFF : 0xFFFF)};
     std::ptrdiff_t i = 0;
-    for (; i + 32 <= count; i += 32)
-        store32(lanes(src + i), lanes(src + i + 8), lanes(src + i + 16), lanes(src + i + 24), dst + i);
+    auto run = [&](auto zeroOffset) {
+        constexpr bool zero = decltype(zeroOffset)::value;
+        for (; i + 32 <= count; i += 32)
+            store32(lanes.template operator()<zero>(src + i), lanes.template operator()<zero>(src + i + 8),
+                    lanes.template operator()<zero>(src + i + 16), lanes.template operator()<zero>(src + i + 24),
+                    dst + i);
+    };
+    if (offset == 0.0f)
+        run(std::true_type{});
+    else
+        run(std::false_type{});
     convertSingleKernel(src + i, dst + i, count - i, factor, offset);
 }
 
