@@ -8,6 +8,7 @@
 
 #include <Quillon/algorithms/SoConversion.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -65,6 +66,22 @@ inline __m256 loadLanes(const signed char* p)
 inline __m256 loadLanes(const unsigned char* p)
 {
   return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(loadEightBytes(p)));
+}
+
+// Eight integer samples of at most 16 bits less 'shift', as floats: exact, like the float
+// subtraction they stand for when 'shift' is an integer below 2^23 in magnitude.
+template <typename In> inline __m256 loadShiftedLanes(const In* p, __m256i shift)
+{
+  __m256i v;
+  if constexpr (std::is_same_v<In, unsigned short>)
+    v = _mm256_cvtepu16_epi32(loadSixteenBytes(p));
+  else if constexpr (std::is_same_v<In, short>)
+    v = _mm256_cvtepi16_epi32(loadSixteenBytes(p));
+  else if constexpr (std::is_same_v<In, unsigned char>)
+    v = _mm256_cvtepu8_epi32(loadEightBytes(p));
+  else
+    v = _mm256_cvtepi8_epi32(loadEightBytes(p));
+  return _mm256_cvtepi32_ps(_mm256_sub_epi32(v, shift));
 }
 
 // Four registers of rounded lanes (current rounding mode, as the SSE kernel's round then
@@ -152,7 +169,11 @@ void mapDataRangeToIndex(const void* source, void* target, uint64_t count, doubl
     const __m256 undefinedIndex = _mm256_set1_ps(static_cast<float>(M));
 
     // For sources of at most 16 bits the mapping is monotonic over a known range: when both
-    // ends land inside [0, ceiling] the clamps change no lane and are left out.
+    // ends land inside [0, ceiling] the clamps change no lane and are left out. They are also
+    // left out when the ceiling is the index type's largest value and both ends round to
+    // integers the saturating packs carry through: the packs then clamp the rounded lanes to
+    // [0, ceiling], which rounding the clamped lanes gives too (rounding is monotonic and both
+    // bounds are integers). Bytes pass a signed 16-bit pack, hence the lower limit for them.
     bool clampNeeded = true;
     if constexpr (std::is_integral_v<In> && sizeof(In) <= 2)
     {
@@ -164,28 +185,73 @@ void mapDataRangeToIndex(const void* source, void* target, uint64_t count, doubl
       const float last =
         unclamped(static_cast<float>(std::numeric_limits<In>::max()), fminScalar, scaleScalar, foffScalar);
       const float ceilingScalar = static_cast<float>(ceiling);
-      clampNeeded = !(first >= 0.0f && first <= ceilingScalar && last >= 0.0f && last <= ceilingScalar);
+      const bool inside = first >= 0.0f && first <= ceilingScalar && last >= 0.0f && last <= ceilingScalar;
+      constexpr float packLimit = sizeof(Out) == 1 ? 32767.0f : 2147483520.0f; // rounds to at most 2^15 - 1, 2^31 - 1
+      auto packable = [&](float v) { return v > -2147483648.0f && v <= packLimit; }; // false for NaN
+      const bool packsClamp = ceiling == M && packable(first) && packable(last);
+      clampNeeded = !inside && !packsClamp;
     }
 
-    auto transform = [&](__m256 lanes) {
-      __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(lanes, fmin), scale), foff);
-      if (clampNeeded)
-      {
-        v = _mm256_min_ps(v, top); // NaN takes the ceiling (second operand), as in the SSE kernel
-        v = _mm256_max_ps(v, zero);
-      }
+    // Integer sources of at most 16 bits subtract an integral minimum below 2^23 exactly: in
+    // integer lanes, leaving the float units to the rest. Adding a zero offset only changes the
+    // sign of a zero, which rounds to index 0 either way: it is left out.
+    bool integerShift = false;
+    const float fminScalar = static_cast<float>(dataRangeMin);
+    if constexpr (std::is_integral_v<In> && sizeof(In) <= 2)
+      integerShift = std::fabs(fminScalar) < 8388608.0f && std::nearbyint(fminScalar) == fminScalar;
+    const __m256i shift = _mm256_set1_epi32(integerShift ? static_cast<int>(fminScalar) : 0);
+    const bool offsetZero = static_cast<float>(low) == 0.0f;
+
+    // The loop is made once per choice, so that no test runs per register.
+    auto run = [&](auto clamped, auto matched, auto shifted) {
+      auto transform = [&](const In* p) {
+        __m256 lanes;
+        __m256 v;
+        if constexpr (decltype(shifted)::value)
+        {
+          lanes = loadShiftedLanes(p, shift);
+          v = _mm256_mul_ps(lanes, scale);
+        }
+        else
+        {
+          lanes = loadLanes(p);
+          v = _mm256_mul_ps(_mm256_sub_ps(lanes, fmin), scale);
+        }
+        if (!decltype(shifted)::value || !offsetZero)
+          v = _mm256_add_ps(v, foff);
+        if constexpr (decltype(clamped)::value)
+        {
+          v = _mm256_min_ps(v, top); // NaN takes the ceiling (second operand), as in the SSE kernel
+          v = _mm256_max_ps(v, zero);
+        }
+        if constexpr (decltype(matched)::value)
+          v = _mm256_blendv_ps(v, undefinedIndex, _mm256_cmp_ps(lanes, undefinedLane, _CMP_EQ_OQ));
+        return v;
+      };
+      uint64_t i = 0;
+      for (; i + 32 <= done; i += 32)
+        storeIndices(transform(readPos + i), transform(readPos + i + 8), transform(readPos + i + 16),
+                     transform(readPos + i + 24), writePos + i);
+      for (; i < done; i += 8)
+        storeIndices(transform(readPos + i), writePos + i);
+    };
+    auto runMatched = [&](auto clamped) {
       if (undefinedMatchable)
-        v = _mm256_blendv_ps(v, undefinedIndex, _mm256_cmp_ps(lanes, undefinedLane, _CMP_EQ_OQ));
-      return v;
+        run(clamped, std::true_type{}, std::false_type{}); // floating sources only
+      else if (integerShift)
+      {
+        if constexpr (std::is_integral_v<In> && sizeof(In) <= 2)
+          run(clamped, std::false_type{}, std::true_type{});
+      }
+      else
+        run(clamped, std::false_type{}, std::false_type{});
     };
 
     done = 8 * ((count - 8) / 8);
-    uint64_t i = 0;
-    for (; i + 32 <= done; i += 32)
-      storeIndices(transform(loadLanes(readPos + i)), transform(loadLanes(readPos + i + 8)),
-                   transform(loadLanes(readPos + i + 16)), transform(loadLanes(readPos + i + 24)), writePos + i);
-    for (; i < done; i += 8)
-      storeIndices(transform(loadLanes(readPos + i)), writePos + i);
+    if (clampNeeded)
+      runMatched(std::true_type{});
+    else
+      runMatched(std::false_type{});
   }
   if (done < count)
     SoConversion::cpuMapDataRangeToIndexTempl<In, Out>(readPos + done, writePos + done, count - done, dataRangeMin,

@@ -231,3 +231,33 @@ TEST(VectorPaths, ConvolutionWithSumsInRegistersEqualsSumsInMemory)
         expectSameFloats(wide, expectedColumns, "eight-lane column pass");
     }
 }
+
+// Windows whose ends land just inside and just outside what the saturating packs carry (about
+// 2^15 for byte indices, 2^31 for word indices, both signs and both directions), and minimums
+// on and off integers: the AVX2 kernel drops its clamps, and subtracts in integer lanes, only
+// where that gives the SSE kernel's indices.
+TEST(VectorPaths, RangeToIndexAVX2WithoutClampsNearThePackLimits)
+{
+  if (!cpuHasAVX2() || !cpuHasSSE41())
+    GTEST_SKIP() << "no AVX2";
+  std::mt19937 rng(3737);
+  const std::vector<uint16_t> words = inputsOf<uint16_t>(rng);
+  const std::vector<int16_t> signedWords = inputsOf<int16_t>(rng);
+  const std::vector<uint8_t> bytes = inputsOf<uint8_t>(rng);
+  for (double delta = -1.0; delta <= 1.0; delta += 0.125)
+  {
+    // 65535 * 255 / max = 32767 at max = 510.0078; 65535 * 65535 / max = 2^31 at max = 1999.97.
+    const std::vector<Window> windows = {
+      {0, 510.0078 + delta, true, kNaN},        {510.0078 + delta, 0, true, kNaN},
+      {0, 1999.97 + delta, true, kNaN},         {1999.97 + delta, 0, true, kNaN},
+      {40000, 40001.2207 + delta / 8, true, kNaN}, {40001.2207 + delta / 8, 40000, true, kNaN},
+      {65000, 65535 + delta, true, kNaN},       {-128, 127 + delta, true, kNaN},
+      // Integral minimums subtracted in integer lanes up to 2^23, and beyond.
+      {8388607 + delta, 9e6, true, kNaN},       {-8388607 - delta, 1e3, false, kNaN},
+      {-300 + delta, 300, false, kNaN},
+    };
+    expectSameIndicesForAllWindows(words, windows);
+    expectSameIndicesForAllWindows(signedWords, windows);
+    expectSameIndicesForAllWindows(bytes, windows);
+  }
+}

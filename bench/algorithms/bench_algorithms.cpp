@@ -6,6 +6,7 @@
 //   convolution      separable 7-tap float filter, zero border    vs cv::sepFilter2D
 //   u8 to float      plain conversion                             vs Mat::convertTo(CV_32F)
 //   u16 to u8        datalace converter, rounding                 vs Mat::convertTo(CV_8U, 255/65535)
+//                    (made once, and made for each call)
 //   range to index   u16 window [0, 65535] to u8 indices, rounding vs Mat::convertTo(CV_8U, 255/65535)
 //   float to u8      truncating conversion                        vs a truncating loop (OpenCV rounds)
 //
@@ -255,8 +256,16 @@ void u16ToU8Datalace(const std::vector<uint16_t>& in, std::vector<uint8_t>& out)
     datalace::DataTypeId::UINT16, {0, 65535}, datalace::DataTypeId::UINT8, {0, 255});
   converter->convert(reinterpret_cast<const uint8_t*>(in.data()), out.data(), in.size());
 }
+// A converter made for each call, as a caller converting image by image does.
+void u16ToU8DatalaceMadePerCall(const std::vector<uint16_t>& in, std::vector<uint8_t>& out)
+{
+  datalace::createSampleTypeConverterFactory(datalace::DataTypeId::UINT16, {0, 65535}, datalace::DataTypeId::UINT8,
+                                             {0, 255})
+    ->convert(reinterpret_cast<const uint8_t*>(in.data()), out.data(), in.size());
+}
 #else
 void u16ToU8Datalace(const std::vector<uint16_t>&, std::vector<uint8_t>&) {}
+void u16ToU8DatalaceMadePerCall(const std::vector<uint16_t>&, std::vector<uint8_t>&) {}
 #endif
 
 void u16ToU8RangeToIndex(const std::vector<uint16_t>& in, std::vector<uint8_t>& out)
@@ -270,6 +279,7 @@ void u16ToU8RangeToIndex(const std::vector<uint16_t>& in, std::vector<uint8_t>& 
 enum class U16Side
 {
   Datalace,
+  DatalaceMadePerCall,
   RangeToIndex,
   OpenCV
 };
@@ -284,6 +294,8 @@ template <U16Side Side> void u16ToU8(benchmark::State& state)
   u16ToU8OpenCV(in, peer);
   if (Side == U16Side::Datalace)
     u16ToU8Datalace(in, mine);
+  else if (Side == U16Side::DatalaceMadePerCall)
+    u16ToU8DatalaceMadePerCall(in, mine);
   else
     u16ToU8RangeToIndex(in, mine);
   // Rounding rules differ at ties only (convertTo rounds in float): one step at most.
@@ -292,6 +304,8 @@ template <U16Side Side> void u16ToU8(benchmark::State& state)
   {
     if (Side == U16Side::Datalace)
       u16ToU8Datalace(in, mine);
+    else if (Side == U16Side::DatalaceMadePerCall)
+      u16ToU8DatalaceMadePerCall(in, mine);
     else if (Side == U16Side::RangeToIndex)
       u16ToU8RangeToIndex(in, mine);
     else
@@ -301,10 +315,12 @@ template <U16Side Side> void u16ToU8(benchmark::State& state)
   finish<uint8_t>(state, n, mismatches);
 }
 void BM_U16ToU8_DatalaceConverter(benchmark::State& s) { u16ToU8<U16Side::Datalace>(s); }
+void BM_U16ToU8_DatalaceConverterMadePerCall(benchmark::State& s) { u16ToU8<U16Side::DatalaceMadePerCall>(s); }
 void BM_U16ToU8_RangeToIndex(benchmark::State& s) { u16ToU8<U16Side::RangeToIndex>(s); }
 void BM_U16ToU8_OpenCV(benchmark::State& s) { u16ToU8<U16Side::OpenCV>(s); }
 #ifdef QLN_BENCH_DATALACE
 BENCHMARK(BM_U16ToU8_DatalaceConverter)->Apply(sizesAndThreads);
+BENCHMARK(BM_U16ToU8_DatalaceConverterMadePerCall)->Apply(sizesAndThreads);
 #endif
 BENCHMARK(BM_U16ToU8_RangeToIndex)->Apply(sizesAndThreads);
 BENCHMARK(BM_U16ToU8_OpenCV)->Apply(sizesAndThreads);

@@ -130,3 +130,73 @@ TEST(SinglePrecisionConversion, AVX2KernelEqualsTheBaselineKernel)
         ASSERT_EQ(std::memcmp(baselineFloats.data(), wideFloats.data(), n * sizeof(float)), 0) << factor << " " << offset;
     }
 }
+
+namespace
+{
+
+// The AVX2 kernel's integer loop against the baseline on every value of TypeIn, from an
+// unaligned start and with a length that leaves a tail.
+template <typename TypeIn, typename TypeOut>
+void expectAVX2IntegersEqualBaseline(float factor, float offset)
+{
+    const std::vector<TypeIn> source = everyValue<TypeIn>();
+    for (const std::ptrdiff_t first : {std::ptrdiff_t(0), std::ptrdiff_t(3)})
+    {
+        const auto n = static_cast<std::ptrdiff_t>(source.size()) - first - (first == 0 ? 0 : 7);
+        std::vector<TypeOut> baseline(static_cast<size_t>(n)), wide(static_cast<size_t>(n));
+        convertSingleKernel(source.data() + first, baseline.data(), n, factor, offset);
+        single::convertAVX2(source.data() + first, wide.data(), n, factor, offset);
+        ASSERT_EQ(baseline, wide) << sizeof(TypeIn) << "-byte source to " << sizeof(TypeOut) << "-byte indices, "
+                                  << factor << " " << offset << ", from " << first;
+    }
+}
+
+template <typename TypeIn>
+void expectAVX2IntegersEqualBaselineForEveryDestination(float factor, float offset)
+{
+    expectAVX2IntegersEqualBaseline<TypeIn, uint8_t>(factor, offset);
+    expectAVX2IntegersEqualBaseline<TypeIn, uint16_t>(factor, offset);
+}
+
+} // namespace
+
+TEST(SinglePrecisionConversion, AVX2IntegerLoopEqualsTheBaselineKernelForEverySource)
+{
+    if (!__builtin_cpu_supports("avx2"))
+        GTEST_SKIP() << "no AVX2";
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    std::mt19937 random(3737);
+    std::uniform_real_distribution<float> coefficient(-1000.f, 1000.f);
+    // Exact mappings, zero offsets of both signs (left out by the AVX2 loop), wrapping results,
+    // huge and non-finite lanes, then random lines.
+    std::vector<std::pair<float, float>> lines = {{255.f / 65535.f, 0.f}, {-3.5f, -0.f}, {257.f, 0.f}, {-3.5f, 1e6f},
+                                                  {1e30f, 0.f}, {inf, 0.f}, {0.f, nan}, {-inf, 1.f}, {-inf, -0.f}};
+    for (int i = 0; i < 12; ++i)
+        lines.emplace_back(coefficient(random) / 100.f, coefficient(random));
+    for (const auto& [factor, offset] : lines)
+    {
+        expectAVX2IntegersEqualBaselineForEveryDestination<uint8_t>(factor, offset);
+        expectAVX2IntegersEqualBaselineForEveryDestination<int8_t>(factor, offset);
+        expectAVX2IntegersEqualBaselineForEveryDestination<uint16_t>(factor, offset);
+        expectAVX2IntegersEqualBaselineForEveryDestination<int16_t>(factor, offset);
+    }
+}
+
+// Proofs are remembered per type pair and line: a converter made again takes the same path
+// and still gives the double-precision results.
+TEST(SinglePrecisionConversion, RememberedProofsGiveTheSamePath)
+{
+    const std::vector<Ranges> ranges = {{{0, 65535}, {0, 255}}, {{0, 1000}, {0, 255}}, {{100, 3}, {-7, 300.25}}};
+    for (const Ranges& r : ranges)
+    {
+        bool first = false;
+        bool again = false;
+        expectDoubleRuleOnEveryValue<uint16_t, uint8_t>(r, first);
+        expectDoubleRuleOnEveryValue<uint16_t, uint8_t>(r, again);
+        EXPECT_EQ(first, again) << r.in[0] << ".." << r.in[1];
+        expectDoubleRuleOnEveryValue<int16_t, float>(r, first);
+        expectDoubleRuleOnEveryValue<int16_t, float>(r, again);
+        EXPECT_EQ(first, again) << r.in[0] << ".." << r.in[1];
+    }
+}

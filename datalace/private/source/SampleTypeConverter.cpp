@@ -4,10 +4,14 @@
 #include <datalace/SinglePrecisionConversion.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -188,6 +192,29 @@ bool singleMatchesDouble(double factor, double offset, float factorSingle, float
     return std::memcmp(exact.data(), single.data(), every.size() * sizeof(TypeOut)) == 0;
 }
 
+// The proof's outcome for a line, made once per type pair, line and rounding mode: converters
+// are often made per image, and the proof costs about as much as converting a small one.
+template <typename TypeIn, typename TypeOut>
+bool provenSingleMatchesDouble(double factor, double offset, float factorSingle, float offsetSingle)
+{
+    using Key = std::tuple<uint64_t, uint64_t, int>; // the line's bits, so that -0 and +0 differ
+    static std::mutex mutex;
+    static std::map<Key, bool> proofs;
+    constexpr size_t MAX_PROOFS = 1024;
+    const Key key{__builtin_bit_cast(uint64_t, factor), __builtin_bit_cast(uint64_t, offset), std::fegetround()};
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = proofs.find(key);
+        if (found != proofs.end())
+            return found->second;
+    }
+    const bool proven = singleMatchesDouble<TypeIn, TypeOut>(factor, offset, factorSingle, offsetSingle);
+    std::lock_guard<std::mutex> lock(mutex);
+    if (proofs.size() < MAX_PROOFS)
+        proofs.emplace(key, proven);
+    return proven;
+}
+
 } // namespace
 
 SampleConverter::~SampleConverter() = default;
@@ -208,7 +235,8 @@ SampleTypeConverter<TypeIn, TypeOut>::SampleTypeConverter(Vector2d dataRangeIn, 
         {
             m_factorSingle = static_cast<float>(factor);
             m_offsetSingle = static_cast<float>(offset);
-            m_singlePrecision = singleMatchesDouble<TypeIn, TypeOut>(factor, offset, m_factorSingle, m_offsetSingle);
+            m_singlePrecision =
+                provenSingleMatchesDouble<TypeIn, TypeOut>(factor, offset, m_factorSingle, m_offsetSingle);
         }
     }
 }
