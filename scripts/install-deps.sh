@@ -26,12 +26,12 @@ PACKAGES=(
   libeigen3-dev libboost-dev libtbb-dev
   # image data storage: mapped files, folders, locks, HTTP(S) clients and servers, TLS
   libboost-iostreams-dev libboost-filesystem-dev libboost-thread-dev libpoco-dev libssl-dev
-  # image format library: plug-in configuration (YAML), plug-in folder
-  libyaml-cpp-dev libboost-filesystem-dev
+  # image format library: plug-in configuration (YAML); its plug-in folder uses Boost.Filesystem above
+  libyaml-cpp-dev
   # reference implementations for the CPU algorithms benchmark only
   libopencv-core-dev libopencv-imgproc-dev
-  # zlib and libjpeg (6.2 interface), loaded at run time by the core's loaders
-  zlib1g-dev libjpeg62-turbo-dev
+  # zlib, libjpeg (6.2 interface) and bzip2, loaded at run time by the core's loaders
+  zlib1g-dev libjpeg62-turbo-dev libbz2-1.0
   # XML header of the multi-resolution volume format
   libtinyxml-dev
 )
