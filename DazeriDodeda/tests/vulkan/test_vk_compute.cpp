@@ -1,8 +1,8 @@
 // Compute dispatches and queries of the Vulkan renderer on lavapipe under the validation layer
 // (synchronization validation on): storage buffers written by compute programs and read back,
-// one-shot computes, dispatches ordered by the memory barrier, occlusion, timestamp and
-// primitives-generated queries around draws recorded into the renderer's pass, and queries
-// that were never issued.
+// default uniform blocks filled from shader parameters, one-shot computes, dispatches ordered
+// by the memory barrier, occlusion, timestamp and primitives-generated queries around draws
+// recorded into the renderer's pass, and queries that were never issued.
 
 #include "VulkanDeviceTest.h"
 #include "VulkanTestSupport.h"
@@ -56,6 +56,19 @@ void main()
 {
   uint i = gl_GlobalInvocationID.x;
   target[i] = source[i] * 2u;
+}
+)";
+
+// Values scaled and shifted by loose uniforms of the default uniform block.
+const char* const scaleSource = R"(#version 460
+layout(local_size_x = 16) in;
+layout(std430, binding = 0) buffer Values { float values[]; };
+uniform float scale;
+uniform vec2 shift;
+void main()
+{
+  uint i = gl_GlobalInvocationID.x;
+  values[i] = float(i) * scale + shift.y;
 }
 )";
 
@@ -251,6 +264,55 @@ TEST_F(VulkanCompute, ProgramWritesAStorageBufferReadBackExactly)
   EXPECT_EQ(values(buffer.first), filled());
   EXPECT_TRUE(m_renderer->getResources().get(handle)->isValid());
   EXPECT_TRUE(m_renderer->getResources().get(handle)->getPipeline());
+}
+
+TEST_F(VulkanCompute, ShaderParametersFillTheDefaultUniformBlock)
+{
+  const ShaderProgramHandle scaled = program({{SbEnums::SHADER_TYPE_COMPUTE, scaleSource}});
+  ASSERT_GE(m_renderer->getResources().get(scaled)->getDefaultUniformBlockBinding(), 0);
+  const auto buffer = storage("Values", std::vector<uint32_t>(s_count, 0));
+
+  ShaderParameter1f scale;
+  scale.name = "scale";
+  scale.value = 2.5f;
+  ShaderParameter2f shift;
+  shift.name = "shift";
+  shift.value = SbVec2f(-7.0f, 0.25f);
+  const ShaderParameterHandle scaleHandle = m_renderer->allocateShaderParameterHandle();
+  const ShaderParameterHandle shiftHandle = m_renderer->allocateShaderParameterHandle();
+  run<CommandCreateShaderParameter<ShaderParameter1f>>(scaleHandle, scale);
+  run<CommandCreateShaderParameter<ShaderParameter2f>>(shiftHandle, shift);
+
+  auto state = std::make_shared<ShaderStateCoreProperties>();
+  state->shaderProgram = scaled;
+  state->shaderBuffers = {buffer.second};
+  state->shaderParameters = {scaleHandle, shiftHandle};
+  ComputeProperties properties;
+  properties.numGroups = SbVec3i32(s_count / 16, 1, 1);
+  const ComputeHandle handle = m_renderer->allocateComputeHandle();
+  run<CommandCreateCompute>(handle, properties, state);
+
+  const auto dispatchAndRead = [&] {
+    m_renderer->begin();
+    run<CommandCompute>(handle);
+    endFrame();
+    const std::vector<uint32_t> bits = values(buffer.first);
+    std::vector<float> result(s_count);
+    std::memcpy(result.data(), bits.data(), s_count * sizeof(float));
+    return result;
+  };
+  const auto expected = [](float factor, float offset) {
+    std::vector<float> result(s_count);
+    for (uint32_t i = 0; i < s_count; ++i)
+      result[i] = float(i) * factor + offset;
+    return result;
+  };
+
+  EXPECT_EQ(dispatchAndRead(), expected(2.5f, 0.25f));
+  // Updated values reach the next dispatch of the same compute.
+  scale.value = -3.0f;
+  run<CommandUpdateShaderParameter<ShaderParameter1f>>(scaleHandle, scale);
+  EXPECT_EQ(dispatchAndRead(), expected(-3.0f, 0.25f));
 }
 
 TEST_F(VulkanCompute, OneShotDispatchesOnceUntilUpdated)

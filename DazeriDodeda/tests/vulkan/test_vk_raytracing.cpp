@@ -1,7 +1,7 @@
 // Ray tracing of the Vulkan back end: the shader groups and binding-table layout over injected
-// device properties, the scene build's records and order over a stand-in device, the object's
-// validity rules, and the refusal of every ray-tracing command on a device without ray tracing
-// (lavapipe, under the validation layer).
+// device properties, draw properties resolved to device addresses, the scene build's records
+// and order over a stand-in device, the object's validity rules, and the refusal of every
+// ray-tracing command on a device without ray tracing (lavapipe, under the validation layer).
 
 #include "VulkanDeviceTest.h"
 
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -354,6 +355,88 @@ TEST(RayTracingScene, OnlyTriangleListsWithPositionsMakeGeometry)
   EXPECT_EQ(infos[0].pGeometries, first.data());
   EXPECT_EQ(infos[0].flags, vk::BuildAccelerationStructureFlagsKHR(vk::BuildAccelerationStructureFlagBitsKHR::ePreferFastTrace));
   EXPECT_EQ(infos[0].mode, vk::BuildAccelerationStructureModeKHR::eBuild);
+}
+
+TEST(RayTracingScene, DrawPropertiesResolveToDeviceAddresses)
+{
+  // Handles 1, 5, 10 and 12 have buffers (12 without storage); 2, 6 and 11 name nothing.
+  SceneBufferLookup lookup;
+  lookup.vertexBuffer = [](const VertexBufferHandle& handle) -> std::optional<SceneVertexBuffer> {
+    if (handle.index == 1)
+      return vertexBuffer("QlnAttribVertexPosition", 0x1000);
+    return std::nullopt;
+  };
+  lookup.stateBuffer = [](const ShaderBufferHandle& handle) -> std::optional<std::pair<std::string, vk::DeviceAddress>> {
+    if (handle.index == 5)
+      return std::make_pair(std::string("QlnTransformParameters"), vk::DeviceAddress(0x8000));
+    return std::nullopt;
+  };
+  lookup.indexBuffer = [](const IndexBufferHandle& handle) -> std::optional<std::pair<vk::IndexType, vk::DeviceAddress>> {
+    if (handle.index == 10)
+      return std::make_pair(vk::IndexType::eUint16, vk::DeviceAddress(0x2000));
+    if (handle.index == 12)
+      return std::make_pair(vk::IndexType::eUint32, vk::DeviceAddress(0));
+    return std::nullopt;
+  };
+
+  dazeridodeda::DrawProperties properties;
+  properties.vertexBuffers = {VertexBufferHandle(2), VertexBufferHandle(1)};
+  properties.shaderStateBuffers = {ShaderBufferHandle(6), ShaderBufferHandle(5)};
+  const auto drawPrimitive = [](uint32_t indexBuffer, PrimitiveType type, uint32_t start, uint32_t count) {
+    DrawPrimitive p;
+    p.indexBuffer = IndexBufferHandle(indexBuffer);
+    p.type = type;
+    p.startVertex = start;
+    p.elementsCount = count;
+    return p;
+  };
+  properties.primitives = {drawPrimitive(10, PRIM_TRIANGLE, 0, 6), drawPrimitive(11, PRIM_TRIANGLE, 0, 3),
+                           drawPrimitive(invalidHandle, PRIM_TRIANGLE, 4, 9), drawPrimitive(12, PRIM_TRIANGLE, 0, 3),
+                           drawPrimitive(10, PRIM_LINE, 2, 4)};
+
+  const SceneDrawProperties scene = makeSceneDrawProperties(properties, lookup);
+  ASSERT_EQ(scene.vertexBuffers.size(), 1u);
+  EXPECT_EQ(scene.vertexBuffers[0].properties.name, "QlnAttribVertexPosition");
+  EXPECT_EQ(scene.vertexBuffers[0].address, 0x1000u);
+  ASSERT_EQ(scene.stateBuffers.size(), 1u);
+  EXPECT_EQ(scene.stateBuffers[0].first, "QlnTransformParameters");
+  EXPECT_EQ(scene.stateBuffers[0].second, 0x8000u);
+
+  // An index buffer that is named but absent (or has no storage) drops its primitive; no index
+  // buffer at all makes a non-indexed one.
+  struct Expected
+  {
+    PrimitiveType type;
+    uint32_t start, count;
+    bool indexed;
+    vk::IndexType indexType;
+    vk::DeviceAddress indexAddress;
+  };
+  const std::vector<Expected> expected = {{PRIM_TRIANGLE, 0, 6, true, vk::IndexType::eUint16, 0x2000},
+                                          {PRIM_TRIANGLE, 4, 9, false, vk::IndexType::eUint32, 0},
+                                          {PRIM_LINE, 2, 4, true, vk::IndexType::eUint16, 0x2000}};
+  ASSERT_EQ(scene.primitives.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i)
+  {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(scene.primitives[i].type, expected[i].type);
+    EXPECT_EQ(scene.primitives[i].startVertex, expected[i].start);
+    EXPECT_EQ(scene.primitives[i].elementsCount, expected[i].count);
+    EXPECT_EQ(scene.primitives[i].indexed, expected[i].indexed);
+    EXPECT_EQ(scene.primitives[i].indexType, expected[i].indexType);
+    EXPECT_EQ(scene.primitives[i].indexAddress, expected[i].indexAddress);
+  }
+
+  // The resolved draw builds: two triangle geometries, the second non-indexed.
+  RayTracing rayTracing;
+  SceneDraw draw;
+  draw.drawProperties = {scene};
+  std::vector<int32_t> hitGroups;
+  const SceneRecords records = collectSceneGeometry(rayTracing, {draw}, hitGroups);
+  ASSERT_EQ(records.geometries.size(), 2u);
+  EXPECT_EQ(records.geometries[0].indexAddress, 0x2000u);
+  EXPECT_EQ(records.geometries[1].indexAddress, 0u);
+  EXPECT_EQ(records.geometries[1].transformAddress, 0x8000u);
 }
 
 TEST(RayTracingScene, InstancesAndOffsets)

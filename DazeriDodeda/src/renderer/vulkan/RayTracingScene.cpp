@@ -273,5 +273,35 @@ SceneRecords buildScene(RayTracing& rayTracing, const std::vector<SceneDraw>& dr
   return records;
 }
 
+SceneDrawProperties makeSceneDrawProperties(const dazeridodeda::DrawProperties& properties,
+                                            const SceneBufferLookup& lookup)
+{
+  SceneDrawProperties scene;
+  for (const VertexBufferHandle& handle : properties.vertexBuffers)
+    if (auto buffer = lookup.vertexBuffer(handle))
+      scene.vertexBuffers.push_back(std::move(*buffer));
+  for (const ShaderBufferHandle& handle : properties.shaderStateBuffers)
+    if (auto buffer = lookup.stateBuffer(handle))
+      scene.stateBuffers.push_back(std::move(*buffer));
+  for (const DrawPrimitive& primitive : properties.primitives)
+  {
+    ScenePrimitive entry;
+    entry.type = primitive.type;
+    entry.startVertex = primitive.startVertex;
+    entry.elementsCount = primitive.elementsCount;
+    if (primitive.indexBuffer.isValid())
+    {
+      const auto index = lookup.indexBuffer(primitive.indexBuffer);
+      if (!index || index->second == 0)
+        continue;
+      entry.indexed = true;
+      entry.indexType = index->first;
+      entry.indexAddress = index->second;
+    }
+    scene.primitives.push_back(entry);
+  }
+  return scene;
+}
+
 } // namespace vulkan
 } // namespace dazeridodeda

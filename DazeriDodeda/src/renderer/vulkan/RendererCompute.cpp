@@ -6,6 +6,7 @@
 #include "renderer/vulkan/Compute.h"
 #include "renderer/vulkan/Renderer.h"
 #include "renderer/vulkan/Sampler.h"
+#include "renderer/vulkan/ShaderParameter.h"
 #include "renderer/vulkan/ShaderProgram.h"
 #include "renderer/vulkan/Texture.h"
 #include "renderer/vulkan/TextureImage.h"
@@ -73,8 +74,13 @@ void Renderer::execute(CommandCompute& c)
     return;
   endRendering();
 
-  // Shader parameter values are not kept by this renderer yet: the resolved list stays empty,
-  // so no default uniform block is written and samplers fall back to unit 0.
+  std::vector<std::shared_ptr<ShaderParameter>> shaderParameters;
+  for (const ShaderParameterHandle& handle : state.shaderParameters)
+    if (auto parameter = m_resources.get(handle))
+    {
+      cache.shaderParameters.push_back(parameter.get());
+      shaderParameters.push_back(std::move(parameter));
+    }
   std::vector<std::shared_ptr<ShaderBuffer>> shaderBuffers;
   for (const ShaderBufferHandle& handle : state.shaderBuffers)
     if (auto buffer = m_resources.get(handle))
@@ -89,6 +95,9 @@ void Renderer::execute(CommandCompute& c)
       cache.textureImages.push_back(image.get());
       textureImages.push_back(std::move(image));
     }
+
+  updateDefaultUniformBlockBuffer(compute->getDefaultUniformBlockBuffer(), *program, cache.shaderParameters);
+  const int32_t blockBinding = program->getDefaultUniformBlockBinding();
 
   const vk::PipelineLayout layout = program->getPipelineLayout(m_device);
   if (!compute->getPipeline() || !compute->isValid())
@@ -142,6 +151,18 @@ void Renderer::execute(CommandCompute& c)
     cache.descriptorWrites.push_back(w);
   }
 
+  if (!cache.shaderParameters.empty() && blockBinding >= 0 &&
+      compute->getDefaultUniformBlockBuffer().getVulkanBuffer())
+  {
+    cache.bufferInfos.push_back(compute->getDefaultUniformBlockBuffer().getDescriptorBufferInfo());
+    vk::WriteDescriptorSet w = write(static_cast<uint32_t>(blockBinding), vk::DescriptorType::eUniformBuffer);
+    w.pBufferInfo = &cache.bufferInfos.back();
+    cache.descriptorWrites.push_back(w);
+  }
+
+  for (const ShaderParameter* parameter : cache.shaderParameters)
+    if (const auto* unit = dynamic_cast<const ShaderParameterTexUnit*>(parameter))
+      cache.paramTextureIndices[unit->getName()] = unit->getValue();
   for (const ShaderProgram::ResourceInfos& sampler : samplers)
   {
     const int binding = program->getResourceBinding(sampler.name);

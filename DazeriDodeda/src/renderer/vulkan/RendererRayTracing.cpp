@@ -3,6 +3,8 @@
 // nothing; destroys still release their handles.
 
 #include "renderer/vulkan/BufferViews.h"
+#include "renderer/vulkan/Draw.h"
+#include "renderer/vulkan/DrawProperties.h"
 #include "renderer/vulkan/RayTracing.h"
 #include "renderer/vulkan/RayTracingScene.h"
 #include "renderer/vulkan/Renderer.h"
@@ -12,6 +14,7 @@
 #include "renderer/vulkan/Viewport.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace dazeridodeda
 {
@@ -152,11 +155,68 @@ void Renderer::execute(CommandRemoveAllRayTracingProperties& c)
     rayTracing->removeAllRayTracingProperties();
 }
 
-// The geometry of a traced draw (the device addresses of its vertex, index and state buffers)
-// is not gathered yet: a trace over draws has nothing to build and records nothing.
-bool Renderer::resolveTraceDraw(uint32_t, TraceDraw&)
+// A traced draw: its program, the device addresses of its buffers per draw properties, and the
+// "QlnViewParameters" shader-state buffer of its first draw properties. A draw without a
+// program or draw properties is not traced.
+bool Renderer::resolveTraceDraw(uint32_t drawIndex, TraceDraw& traceDraw)
 {
-  return false;
+  auto draw = m_resources.get(DrawHandle(drawIndex));
+  if (!draw || !draw->getShaderState() || draw->getDrawProperties().empty())
+    return false;
+  auto program = m_resources.get(draw->getShaderState()->shaderProgram);
+  if (!program)
+    return false;
+
+  const vk::Device device = m_device;
+  const auto address = [device](Buffer* buffer, vk::DeviceSize offset) -> vk::DeviceAddress {
+    return buffer && buffer->getVulkanBuffer() ? buffer->getDeviceAddress(device) + offset : 0;
+  };
+  SceneBufferLookup lookup;
+  lookup.vertexBuffer = [&](const VertexBufferHandle& handle) -> std::optional<SceneVertexBuffer> {
+    auto view = m_resources.get(handle);
+    const vk::DeviceAddress at = view ? address(view->getResource(), view->getOffset()) : 0;
+    if (!at)
+      return std::nullopt;
+    return SceneVertexBuffer{view->getProperties(), at};
+  };
+  lookup.stateBuffer = [&](const ShaderBufferHandle& handle) -> std::optional<std::pair<std::string, vk::DeviceAddress>> {
+    auto view = m_resources.get(handle);
+    const vk::DeviceAddress at = view ? address(view->getResource(), 0) : 0;
+    if (!at)
+      return std::nullopt;
+    return std::make_pair(view->getProperties().name, at);
+  };
+  lookup.indexBuffer = [&](const IndexBufferHandle& handle) -> std::optional<std::pair<vk::IndexType, vk::DeviceAddress>> {
+    auto view = m_resources.get(handle);
+    const vk::DeviceAddress at = view ? address(view->getResource(), 0) : 0;
+    if (!at)
+      return std::nullopt;
+    return std::make_pair(view->getVulkanIndexType(), at);
+  };
+
+  traceDraw = TraceDraw();
+  for (const DrawPropertiesHandle& handle : draw->getDrawProperties())
+  {
+    auto properties = m_resources.get(handle);
+    if (!properties)
+      continue;
+    const dazeridodeda::DrawProperties& content = properties->getProperties();
+    if (traceDraw.scene.drawProperties.empty())
+      for (const ShaderBufferHandle& stateHandle : content.shaderStateBuffers)
+      {
+        auto view = m_resources.get(stateHandle);
+        if (view && view->getProperties().name == "QlnViewParameters" && view->getResource())
+        {
+          traceDraw.viewParameters = view->getResource()->getDescriptorBufferInfo();
+          break;
+        }
+      }
+    traceDraw.scene.drawProperties.push_back(makeSceneDrawProperties(content, lookup));
+  }
+  if (traceDraw.scene.drawProperties.empty())
+    return false;
+  traceDraw.program = program.get();
+  return true;
 }
 
 vk::Extent2D Renderer::traceExtent(ViewportHandle handle)

@@ -18,6 +18,8 @@
 #include <vulkan/vulkan.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +82,20 @@ struct SceneDrawProperties
   std::vector<std::pair<std::string, vk::DeviceAddress>> stateBuffers;
   std::vector<ScenePrimitive> primitives;
 };
+
+// Where a draw's buffers lie on the device; nullopt for a buffer that is absent or has no storage.
+struct SceneBufferLookup
+{
+  std::function<std::optional<SceneVertexBuffer>(const VertexBufferHandle&)> vertexBuffer;
+  std::function<std::optional<std::pair<std::string, vk::DeviceAddress>>(const ShaderBufferHandle&)> stateBuffer;
+  std::function<std::optional<std::pair<vk::IndexType, vk::DeviceAddress>>(const IndexBufferHandle&)> indexBuffer;
+};
+
+// The geometry of one draw properties as the scene build reads it. Absent vertex and state
+// buffers are left out; a primitive whose index buffer is named but absent is left out (it
+// cannot be read as non-indexed); a primitive naming no index buffer is non-indexed.
+SceneDrawProperties makeSceneDrawProperties(const dazeridodeda::DrawProperties& properties,
+                                            const SceneBufferLookup& lookup);
 
 struct SceneDraw
 {
