@@ -393,6 +393,7 @@ TEST(RayTracingScene, DrawPropertiesResolveToDeviceAddresses)
   properties.primitives = {drawPrimitive(10, PRIM_TRIANGLE, 0, 6), drawPrimitive(11, PRIM_TRIANGLE, 0, 3),
                            drawPrimitive(invalidHandle, PRIM_TRIANGLE, 4, 9), drawPrimitive(12, PRIM_TRIANGLE, 0, 3),
                            drawPrimitive(10, PRIM_LINE, 2, 4)};
+  properties.primitives.back().startIndexOffset = 12; // bytes into the index buffer
 
   const SceneDrawProperties scene = makeSceneDrawProperties(properties, lookup);
   ASSERT_EQ(scene.vertexBuffers.size(), 1u);
@@ -414,7 +415,7 @@ TEST(RayTracingScene, DrawPropertiesResolveToDeviceAddresses)
   };
   const std::vector<Expected> expected = {{PRIM_TRIANGLE, 0, 6, true, vk::IndexType::eUint16, 0x2000},
                                           {PRIM_TRIANGLE, 4, 9, false, vk::IndexType::eUint32, 0},
-                                          {PRIM_LINE, 2, 4, true, vk::IndexType::eUint16, 0x2000}};
+                                          {PRIM_LINE, 2, 4, true, vk::IndexType::eUint16, 0x200C}};
   ASSERT_EQ(scene.primitives.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i)
   {

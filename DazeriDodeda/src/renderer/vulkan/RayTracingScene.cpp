@@ -296,7 +296,7 @@ SceneDrawProperties makeSceneDrawProperties(const dazeridodeda::DrawProperties& 
         continue;
       entry.indexed = true;
       entry.indexType = index->first;
-      entry.indexAddress = index->second;
+      entry.indexAddress = index->second + primitive.startIndexOffset; // a byte offset, as on OpenGL
     }
     scene.primitives.push_back(entry);
   }
