@@ -30,6 +30,48 @@ bool endsZero(char c, bool isSigned)
 
 // Longest text of a real number, terminator included.
 const int REAL_TEXT_SIZE = 40;
+
+// The characters read for one integer token, so that a token without digits can be given back.
+class IntegerToken
+{
+public:
+  explicit IntegerToken(ScInput& in) : m_in(in) {}
+
+  bool take(char& c)
+  {
+    if (!m_in.get(c))
+      return false;
+    m_taken.push_back(c);
+    return true;
+  }
+
+  SbBool unread()
+  {
+    for (auto it = m_taken.rbegin(); it != m_taken.rend(); ++it)
+      m_in.putBack(*it);
+    return FALSE;
+  }
+
+  // Adds the run of digits below 'base' (8 or 10) that starts with 'c' to 'result', reading on
+  // into 'c'; the character that ends the run is consumed. Returns the number of digits.
+  template <typename U>
+  int accumulate(U& result, char& c, unsigned base)
+  {
+    int digits = 0;
+    bool more = true;
+    while (more && c >= '0' && static_cast<unsigned>(c - '0') < base)
+    {
+      result = static_cast<U>(result * base + static_cast<unsigned>(c - '0'));
+      ++digits;
+      more = take(c);
+    }
+    return digits;
+  }
+
+private:
+  ScInput& m_in;
+  std::vector<char> m_taken;
+};
 } // namespace
 
 ScInput::ScInput() : m_binary(processIsBinary()) {}
@@ -458,20 +500,9 @@ template <typename T>
 SbBool ScInput::parseSigned(T& value)
 {
   beginToken();
-  std::vector<char> taken;
-  auto take = [&](char& c) {
-    if (!get(c))
-      return false;
-    taken.push_back(c);
-    return true;
-  };
-  auto unread = [&]() {
-    for (auto it = taken.rbegin(); it != taken.rend(); ++it)
-      putBack(*it);
-    return FALSE;
-  };
+  IntegerToken token(*this);
   char c;
-  if (!take(c))
+  if (!token.take(c))
     return FALSE;
   // Accumulated without sign, so an overflow wraps.
   std::make_unsigned_t<T> result = 0;
@@ -479,7 +510,7 @@ SbBool ScInput::parseSigned(T& value)
   if (c == '0')
   {
     char d;
-    if (!take(d) || endsZero(d, true))
+    if (!token.take(d) || endsZero(d, true))
     {
       value = 0;
       return TRUE;
@@ -488,44 +519,27 @@ SbBool ScInput::parseSigned(T& value)
     if (d == 'x' || d == 'X')
     {
       char h;
-      while (take(h) && isHexDigit(h))
+      while (token.take(h) && isHexDigit(h))
       {
         result = static_cast<decltype(result)>(result * 16u + static_cast<unsigned>(hexValue(h)));
         ++digits;
       }
     }
     else
-    {
-      char o = d;
-      bool more = true;
-      while (more && o >= '0' && o <= '7')
-      {
-        result = static_cast<decltype(result)>(result * 8u + static_cast<unsigned>(o - '0'));
-        ++digits;
-        more = take(o);
-      }
-    }
+      digits = token.accumulate(result, d, 8);
     if (digits == 0)
-      return unread();
+      return token.unread();
     value = static_cast<T>(result);
     return TRUE;
   }
   if (c == '-' || c == '+')
   {
     negative = c == '-';
-    if (!take(c))
-      return unread();
+    if (!token.take(c))
+      return token.unread();
   }
-  int digits = 0;
-  bool more = true;
-  while (more && SbString::isDigit(c))
-  {
-    result = static_cast<decltype(result)>(result * 10u + static_cast<unsigned>(c - '0'));
-    ++digits;
-    more = take(c);
-  }
-  if (digits == 0)
-    return unread();
+  if (token.accumulate(result, c, 10) == 0)
+    return token.unread();
   value = static_cast<T>(negative ? static_cast<decltype(result)>(0u - result) : result);
   return TRUE;
 }
@@ -534,27 +548,16 @@ template <typename T>
 SbBool ScInput::parseUnsigned(T& value, bool putBackAfterHex)
 {
   beginToken();
-  std::vector<char> taken;
-  auto take = [&](char& c) {
-    if (!get(c))
-      return false;
-    taken.push_back(c);
-    return true;
-  };
-  auto unread = [&]() {
-    for (auto it = taken.rbegin(); it != taken.rend(); ++it)
-      putBack(*it);
-    return FALSE;
-  };
+  IntegerToken token(*this);
   char c;
-  if (!take(c))
+  if (!token.take(c))
     return FALSE;
   T result = 0;
   int digits = 0;
   if (c == '0')
   {
     char d;
-    if (!take(d) || endsZero(d, false))
+    if (!token.take(d) || endsZero(d, false))
     {
       value = 0;
       return TRUE;
@@ -563,40 +566,25 @@ SbBool ScInput::parseUnsigned(T& value, bool putBackAfterHex)
     {
       char h;
       bool more;
-      while ((more = take(h)) && isHexDigit(h))
+      while ((more = token.take(h)) && isHexDigit(h))
       {
         result = static_cast<T>(result * 16 + static_cast<unsigned>(hexValue(h)));
         ++digits;
       }
       if (digits == 0)
-        return unread();
+        return token.unread();
       if (putBackAfterHex && more)
         putBack(h);
       value = result;
       return TRUE;
     }
-    char o = d;
-    bool more = true;
-    while (more && o >= '0' && o <= '7')
-    {
-      result = static_cast<T>(result * 8 + static_cast<unsigned>(o - '0'));
-      ++digits;
-      more = take(o);
-    }
-    if (digits == 0)
-      return unread();
+    if (token.accumulate(result, d, 8) == 0)
+      return token.unread();
     value = result;
     return TRUE;
   }
-  bool more = true;
-  while (more && SbString::isDigit(c))
-  {
-    result = static_cast<T>(result * 10 + static_cast<unsigned>(c - '0'));
-    ++digits;
-    more = take(c);
-  }
-  if (digits == 0)
-    return unread();
+  if (token.accumulate(result, c, 10) == 0)
+    return token.unread();
   value = result;
   return TRUE;
 }
