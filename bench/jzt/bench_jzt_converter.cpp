@@ -6,7 +6,7 @@
 // rates compare like with like. The synthetic volume is made in memory before any timing, so
 // the conversion is measured, not the voxel generator. The volume's side is QLN_BENCH_JZT_SIDE
 // voxels (default 1024, that is 1 GiB, held in memory); files go to QLN_BENCH_JZT_DIR (default
-// /tmp).
+// /tmp). Runs vary with the machine's load: compare medians of --benchmark_repetitions=3 or more.
 
 #include <JZT/SoJZTLargeDataManagement.h>
 #include <JZT/converters/SoBaseJZTConverter.h>
@@ -139,10 +139,42 @@ std::string convertOnce(const std::string& name, bool gzip, bool statistics = tr
 
 int64_t g_uncompressedBytes = 0;
 
+// On a virtual machine, memory the guest has not touched lately (or has handed back to the host)
+// costs a host fault on first use, several times the cost of the copy itself: written file pages
+// then run about ten times slower. Writing and deleting a scratch file of twice the output's size
+// (room for the output and the conversion's own buffers) just before each timed run leaves
+// recently used free pages, so the conversion and the copy start from the same state, the one a
+// physical machine is always in.
+void warmPageCache(int64_t bytes)
+{
+  ::sync(); // nothing written earlier is left for the timed run's sync
+  const std::string path = dir() + "/bench_jzt_warm.tmp";
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0)
+    return;
+  std::vector<char> chunk(size_t(8) << 20, 1);
+  for (int64_t left = 2 * bytes; left > 0; left -= int64_t(chunk.size()))
+    if (::write(fd, chunk.data(), chunk.size()) < 0)
+      break;
+  ::close(fd);
+  std::remove(path.c_str());
+}
+
+// The output's size for the warm-up: known once the first conversion ran, estimated before.
+int64_t expectedOutputBytes()
+{
+  const int64_t n = side();
+  return g_uncompressedBytes ? g_uncompressedBytes : n * n * n + n * n * n / 7;
+}
+
 void BM_ConvertUncompressed(benchmark::State& state)
 {
   for (auto _ : state)
   {
+    state.PauseTiming();
+    removeOutput(dir() + "/bench_jzt_plain");
+    warmPageCache(expectedOutputBytes());
+    state.ResumeTiming();
     const std::string data = convertOnce("bench_jzt_plain", false);
     ::sync();
     g_uncompressedBytes = fileSize(data);
@@ -155,6 +187,10 @@ void BM_ConvertUncompressedNoStatistics(benchmark::State& state)
 {
   for (auto _ : state)
   {
+    state.PauseTiming();
+    removeOutput(dir() + "/bench_jzt_nostat");
+    warmPageCache(expectedOutputBytes());
+    state.ResumeTiming();
     convertOnce("bench_jzt_nostat", false, false);
     ::sync();
   }
@@ -166,6 +202,10 @@ void BM_ConvertGzip(benchmark::State& state)
 {
   for (auto _ : state)
   {
+    state.PauseTiming();
+    removeOutput(dir() + "/bench_jzt_gzip");
+    warmPageCache(expectedOutputBytes());
+    state.ResumeTiming();
     convertOnce("bench_jzt_gzip", true);
     ::sync();
   }
@@ -179,12 +219,14 @@ void BM_CopyWithCpAndSync(benchmark::State& state)
   const std::string command = "cp '" + src + "' '" + dst + "' && sync";
   for (auto _ : state)
   {
-    if (std::system(command.c_str()) != 0)
-      state.SkipWithError("cp failed");
     state.PauseTiming();
     std::remove(dst.c_str());
+    warmPageCache(fileSize(src));
     state.ResumeTiming();
+    if (std::system(command.c_str()) != 0)
+      state.SkipWithError("cp failed");
   }
+  std::remove(dst.c_str());
   state.SetBytesProcessed(int64_t(state.iterations()) * fileSize(src));
 }
 

@@ -92,6 +92,8 @@ void decimate(const SbVec3i32& n, const void* childTile, void* parentTile, int o
   const T* child = static_cast<const T*>(childTile);
   T* parent = static_cast<T*>(parentTile);
   const std::vector<int> ci = selectedColumns(o);
+  // Even tiles take every other column: a plain stride instead of the column table.
+  const bool halving = o.ratio[0] == 2.f;
   for (int k = 0; k < o.half[2]; ++k)
   {
     const int ck = selected(k, o.ratio[2]);
@@ -100,8 +102,12 @@ void decimate(const SbVec3i32& n, const void* childTile, void* parentTile, int o
       const int cj = selected(j, o.ratio[1]);
       T* out = parent + (size_t(o.start[2] + k) * n[1] + size_t(o.start[1] + j)) * n[0] + o.start[0];
       const T* in = child + (size_t(ck) * n[1] + size_t(cj)) * n[0];
-      for (size_t i = 0; i < ci.size(); ++i)
-        out[i] = in[ci[i]];
+      if (halving)
+        for (size_t i = 0; i < ci.size(); ++i)
+          out[i] = in[2 * i];
+      else
+        for (size_t i = 0; i < ci.size(); ++i)
+          out[i] = in[ci[i]];
       edgeFillRow(parent, n, o, octant, exists, j, k);
     }
     edgeFillSlice(parent, n, o, octant, exists, k);

@@ -20,9 +20,7 @@ namespace
 {
 bool writeAt(void* fd, int64_t offset, const void* data, size_t n)
 {
-  if (!fd || SiFileManage::seekFile(fd, offset, SEEK_SET) != offset)
-    return false;
-  return SiFileManage::writeFile(fd, data, n) == static_cast<int64_t>(n);
+  return fd && SiFileManage::writeFileAt(fd, offset, data, n);
 }
 
 void readAt(void* fd, int64_t offset, void* data, size_t n)
@@ -96,16 +94,12 @@ bool SoConverter::outputTile(int fileTileIndex, size_t dataSize, void* data, boo
     record.setFileIDOffset(tileOffset);
     record.setCompressedSize(rounded);
     record.setCrc32(static_cast<int64_t>(getCrc32(const_cast<void*>(bytes), dataSize, &ti)));
-    std::vector<unsigned char> out(static_cast<size_t>(rounded), 0);
-    std::memcpy(out.data(), m_jztCompressor->getCompressedBuffer(), compressed);
-    ok = writeAt(m_fout, tileOffset, out.data(), out.size());
-    if (ok && SiFileManage::seekFile(m_fout, int64_t(fileTileIndex) * 24 + offset, SEEK_SET) == int64_t(fileTileIndex) * 24 + offset)
-    {
-      const int64_t fields[3] = {record.getFileIDOffset(), record.getCompressedSize(), record.getCrc32()};
-      ok = SiFileManage::writeFile(m_fout, fields, sizeof(fields)) == static_cast<int64_t>(sizeof(fields));
-    }
-    else
-      ok = false;
+    // Each tile takes whole 512-byte blocks: the compressed bytes, then zeros up to the block end.
+    static const unsigned char zeros[512] = {};
+    ok = writeAt(m_fout, tileOffset, m_jztCompressor->getCompressedBuffer(), compressed) &&
+         writeAt(m_fout, tileOffset + int64_t(compressed), zeros, size_t(rounded) - compressed);
+    const int64_t fields[3] = {record.getFileIDOffset(), record.getCompressedSize(), record.getCrc32()};
+    ok = ok && writeAt(m_fout, int64_t(fileTileIndex) * 24 + offset, fields, sizeof(fields));
     if (ok)
       *m_lastWrittenCompressInfo = record;
   }

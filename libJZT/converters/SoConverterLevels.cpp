@@ -21,6 +21,8 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace
 {
 // Nine tile buffers: children 0..7 then the parent.
@@ -36,6 +38,20 @@ struct TileBuffers
   void* child[8];
   void* parent;
 };
+// The slab is read row by row and gathered tile by tile, a plane of it apart for each tile row:
+// on huge pages that gather misses the address translation caches far less.
+char* allocateHugePaged(int64_t bytes)
+{
+  constexpr size_t kHugePage = size_t(2) << 20;
+  if (static_cast<size_t>(bytes) < kHugePage)
+    return static_cast<char*>(std::malloc(static_cast<size_t>(bytes)));
+  const size_t rounded = (static_cast<size_t>(bytes) + kHugePage - 1) / kHugePage * kHugePage;
+  void* buffer = std::aligned_alloc(kHugePage, rounded);
+  if (buffer)
+    ::madvise(buffer, rounded, MADV_HUGEPAGE);
+  return static_cast<char*>(buffer);
+}
+
 template <typename T>
 void fillTileWithSingleValue(void* ptrDst, size_t size, T value)
 {
@@ -80,7 +96,7 @@ char* SoConverter::allocateSlabBuffer(int& numTilesOnYAxis, SbVec3i32& slabBuffe
     slabBufferDim.setValue(D[0], R * T[1], Zs);
     subSliceSize = int64_t(D[0]) * R * T[1] * s;
     const int64_t bytes = int64_t(Zs) * subSliceSize;
-    char* buffer = static_cast<char*>(std::malloc(static_cast<size_t>(bytes)));
+    char* buffer = allocateHugePaged(bytes);
     if (buffer)
     {
       numTilesOnYAxis = R;
@@ -135,6 +151,7 @@ int SoConverter::buildLevelMax()
     char* ptr = m_slabBuffer;
     const int done = buildSlab2Level(slab, ptr, buffers.parent, buffers.child, m_slabBufferDim, subSliceSize, written);
     updateFileCompletion(written);
+    SiFileManage::startWriteBack(m_fout);
     if (!done || m_abort)
     {
       abortConversion();
@@ -382,6 +399,7 @@ int SoConverter::buildLevels(int fromLevel, int numLevels)
     std::vector<int> list;
     buildLevel(list, level, -1, -1);
     updateFileCompletion(list);
+    SiFileManage::startWriteBack(m_fout);
     if (m_abort)
       return CVT_ABORTED;
     printTime();

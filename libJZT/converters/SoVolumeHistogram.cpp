@@ -217,13 +217,14 @@ void SoVolumeHistogram::widenExtremes(T tmin, T tmax)
 namespace
 {
 // Counts a box of 8- or 16-bit values into 'counts' (one entry per value, the lowest first).
-// Runs of equal neighbours would chain increments of one counter: 8-bit values spread over four
-// interleaved tables of 32-bit counters, flushed before they can overflow.
+// Runs of equal neighbours would chain increments of one counter: 8-bit values are read eight
+// at a time and spread over eight interleaved tables of 32-bit counters, flushed before they can
+// overflow.
 template <typename T>
 void countBox(const unsigned char* bytes, const SbVec3i32& arrayDim, const SbBox3i32& range, uint64_t* counts)
 {
   constexpr size_t n = size_t(1) << (8 * sizeof(T));
-  constexpr size_t lanes = sizeof(T) == 1 ? 4 : 1;
+  constexpr size_t lanes = sizeof(T) == 1 ? 8 : 1;
   constexpr int lowest = std::numeric_limits<T>::lowest();
   std::vector<uint32_t> part(lanes * n, 0);
   const auto flush = [&]() {
@@ -237,6 +238,8 @@ void countBox(const unsigned char* bytes, const SbVec3i32& arrayDim, const SbBox
     std::memcpy(&v, p, sizeof(T));
     return static_cast<size_t>(static_cast<int>(v) - lowest);
   };
+  // Entry of a byte: signed bytes are offset by 128, that is their top bit flipped.
+  constexpr uint64_t flip = lowest < 0 ? 0x8080808080808080ull : 0;
   const SbVec3i32& lo = range.getMin();
   const SbVec3i32& hi = range.getMax();
   const size_t sx = static_cast<size_t>(arrayDim[0]), sxy = sx * static_cast<size_t>(arrayDim[1]);
@@ -254,13 +257,15 @@ void countBox(const unsigned char* bytes, const SbVec3i32& arrayDim, const SbBox
       const unsigned char* row = bytes + (size_t(j) * sx + size_t(k) * sxy + size_t(lo[0])) * sizeof(T);
       size_t i = 0;
       uint32_t* t = part.data();
-      if constexpr (lanes == 4)
-        for (; i + 4 <= rowLength; i += 4)
+      if constexpr (lanes == 8)
+        for (; i + 8 <= rowLength; i += 8)
         {
-          ++t[entry(row + i)];
-          ++t[n + entry(row + i + 1)];
-          ++t[2 * n + entry(row + i + 2)];
-          ++t[3 * n + entry(row + i + 3)];
+          uint64_t w;
+          std::memcpy(&w, row + i, 8);
+          w ^= flip;
+#pragma GCC unroll 8
+          for (size_t l = 0; l < 8; ++l)
+            ++t[l * n + ((w >> (8 * l)) & 0xff)];
         }
       for (; i < rowLength; ++i)
         ++t[entry(row + i * sizeof(T))];

@@ -208,7 +208,7 @@ template <typename T>
 void checkCountsOfBox(SbDataType type)
 {
   const SbVec3i32 dim(13, 5, 4);
-  // Rows of 11 values: four-value steps and a tail; runs of equal values and both extremes.
+  // Rows of 11 values: one eight-value word and a tail; runs of equal values and both extremes.
   const SbBox3i32 box(SbVec3i32(1, 1, 1), SbVec3i32(12, 4, 3));
   std::vector<T> values(size_t(dim[0]) * dim[1] * dim[2]);
   for (size_t v = 0; v < values.size(); ++v)

@@ -5,6 +5,7 @@
 #include <Quillon/SoInput.h>
 #include <Quillon/SoPreferences.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
@@ -88,9 +89,33 @@ int64_t SiFileManage::writeFile(void* handle, const void* buf, size_t n)
   return ::write(descriptor(handle), buf, n);
 }
 
+bool SiFileManage::writeFileAt(void* handle, int64_t offset, const void* buf, size_t n)
+{
+  const int fd = descriptor(handle);
+  const char* bytes = static_cast<const char*>(buf);
+  while (n > 0)
+  {
+    const ssize_t written = ::pwrite64(fd, bytes, n, offset);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0)
+      return false;
+    bytes += written;
+    offset += written;
+    n -= size_t(written);
+  }
+  return fd >= 0;
+}
+
 int64_t SiFileManage::seekFile(void* handle, int64_t offset, int whence)
 {
   return ::lseek64(descriptor(handle), offset, whence);
+}
+
+void SiFileManage::startWriteBack(void* handle)
+{
+  if (handle)
+    ::sync_file_range(descriptor(handle), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void SiFileManage::closeFile(void* handle)

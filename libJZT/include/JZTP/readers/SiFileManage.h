@@ -25,7 +25,12 @@ public:
   static int64_t readFile(void* handle, void* buf, size_t n);
   static int64_t writeFile(void* handle, const void* buf, size_t n);
   static int64_t seekFile(void* handle, int64_t offset, int whence);
+  // Writes all n bytes at offset, leaving the file position alone; false when any is not written.
+  static bool writeFileAt(void* handle, int64_t offset, const void* buf, size_t n);
   static void closeFile(void* handle);
+  // Starts writing the file's dirty pages to disk without waiting, so that a long writer's
+  // output reaches the disk while it computes instead of all at its end.
+  static void startWriteBack(void* handle);
   static int64_t getFileSize(void* handle);
   static bool truncateFile(void* handle, int64_t size);
   static bool removeFile(const SbString& name);
