@@ -296,6 +296,32 @@ TEST_F(VulkanDrawing, QuadsPolygonsAndLineLoopsAreConverted)
     });
 }
 
+// A polygon after other primitives of its set: both back ends start it at its own first vertex
+// (OpenGL reads it from the index offset, Vulkan from the start vertex).
+TEST_F(VulkanDrawing, PolygonAfterOtherPrimitivesOfItsSet)
+{
+  for (FillMode mode : {FILL_SOLID, FILL_WIREFRAME})
+  {
+    const Frames frames = renderBoth([mode](EngineScene& scene, RenderCache& cache) {
+      const auto q = rectangle(4, 4, 28, 28, 1, 0.5f, 0, 1);
+      const auto p = rectangle(8, 36, 56, 60, 0.5f, 1, 0.5f, 1);
+      const std::vector<ColoredVertex> vertices{q[0], q[1], q[2], q[5], p[0], p[1], p[2], p[5]};
+      auto gfx = std::make_shared<GfxStateProperties>();
+      gfx->rasterizerState.fillMode = mode;
+      gfx->rasterizerState.cullMode = CULL_NONE;
+      DrawPrimitive polygon = prim(PRIM_POLYGON, 4, 4);
+      polygon.startIndexOffset = 4 * sizeof(uint32_t);
+      cache.draw(scene.createDraw({createPrimitives(scene, vertices, {prim(PRIM_QUAD, 0, 4), polygon})}, gfx));
+    });
+    const std::array<int, 4> clear{26, 26, 26, 255};
+    int drawnInColumn = 0;
+    for (int y = 34; y < 62; ++y)
+      drawnInColumn += frames.vk.at(32, y) != clear;
+    EXPECT_EQ(frames.vk.at(32, 48) != clear, mode == FILL_SOLID);
+    EXPECT_GE(drawnInColumn, mode == FILL_SOLID ? 24 : 2);
+  }
+}
+
 TEST_F(VulkanDrawing, PrimitiveRestartSplitsIndexedStrips)
 {
   renderBoth([](EngineScene& scene, RenderCache& cache) {
