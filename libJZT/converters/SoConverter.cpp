@@ -5,6 +5,7 @@
 #include <JZT/compressors/SoDataCompressInfo.h>
 #include <JZT/compressors/SoDataCompressor.h>
 #include <JZT/converters/SoConverterParameters.h>
+#include <JZT/readers/SoJZTReader.h>
 #include <JZT/readers/SoVolumeReader.h>
 #include <JZTP/readers/SiBitFile.h>
 #include <JZTP/readers/SiFileManage.h>
@@ -594,9 +595,12 @@ void SoConverter::abortConversion()
 
 bool SoConverter::isFastUpdate()
 {
-  // Tiles are always rebuilt from the source's slices here: the update of an existing file
-  // reads it through the source reader like any other source.
-  return false;
+  if (!s_doFastUpdate || !m_parameters || !m_parameters->isForUpdate() || m_parameters->isSavedAsBitSet() || !m_reader)
+    return false;
+  // Tiles are copied by file id: the source's tiles must be the output's in all three sizes.
+  SbVec3i32 readerTile = SoJZTReader::getDefaultTileDim();
+  m_reader->getTileSize(readerTile);
+  return readerTile == m_parameters->getTileDim() && m_reader->isJZTReader();
 }
 
 SoVolumeHistogram* SoConverter::getHistogram()

@@ -5,6 +5,7 @@
 #include <JZT/SoJZTTopoOctree.h>
 #include <JZT/SoVolumeHistogram.h>
 #include <JZT/converters/SoConverterParameters.h>
+#include <JZT/readers/SoVRJztFileBorderReader.h>
 #include <JZTP/readers/SiBitFile.h>
 #include <JZTP/readers/SiFileManage.h>
 
@@ -139,6 +140,8 @@ int SoConverter::buildLevelMax()
                          SbVec3i32(D[0] - 1, std::min(j + R * T[1] - 1, D[1] - 1), std::min(k + 2 * T[2] - 1, D[2] - 1)));
   if (m_parameters->isVerbose())
   {
+    if (isFastUpdate())
+      std::printf("Using fast JZT update\n");
     std::printf("Building level %d (level max)", m_levelMax);
     if (m_levelMax > 0)
       std::printf(" and level %d", m_levelMax - 1);
@@ -238,6 +241,9 @@ int SoConverter::buildSlab2Level(SbBox3i32& slabBox, char*& slabBufferPtr, void*
     }
   };
   const bool histogram = m_stat && m_parameters->isHistogramEnabled() && !m_statFromSource;
+  // A fast update copies the tiles of a bordered multi-resolution source; from any other source
+  // the tiles are cut from the slab as usual.
+  const bool copyTiles = isFastUpdate() && m_reader && m_reader->isOfType(SoVRJztFileBorderReader::getClassTypeId());
 
   for (int f = first; f < first + count; ++f)
   {
@@ -261,8 +267,13 @@ int SoConverter::buildSlab2Level(SbBox3i32& slabBox, char*& slabBufferPtr, void*
       {
         if (!m_bitFile->readBit(cf))
         {
-          ensureSlab();
-          buildTile(slabBox, slabBufferDim, slabStart, origin, octantTile[i]);
+          if (copyTiles)
+            buildTileFast(cf, octantTile[i], origin);
+          else
+          {
+            ensureSlab();
+            buildTile(slabBox, slabBufferDim, slabStart, origin, octantTile[i]);
+          }
           addTileStatistics(cf, origin, octantTile[i], histogram, true);
           inBuffer[i] = true;
           if (outputTile(cf, static_cast<size_t>(m_tileSize), octantTile[i], true))
@@ -307,6 +318,18 @@ int SoConverter::buildSlab2Level(SbBox3i32& slabBox, char*& slabBufferPtr, void*
       return 0;
   }
   return 1;
+}
+
+void SoConverter::buildTileFast(int fileID, void* tileData, const SbVec3i32&)
+{
+  // The statistics of the tile are added by the caller, as for a tile cut from the slab.
+  if (m_reader && m_reader->isOfType(SoVRJztFileBorderReader::getClassTypeId()))
+    static_cast<SoVRJztFileBorderReader*>(m_reader)->readTile(fileID, SbBox3i32(), tileData);
+  else
+  {
+    SoDebugError::post("SoConverter::buildTileFast", "the source is not a bordered multi-resolution file");
+    std::memset(tileData, 0, static_cast<size_t>(m_tileSize));
+  }
 }
 
 void SoConverter::readSlab(SbBox3i32& slabBox, char*& slabBufferPtr, int64_t subSliceSize)

@@ -5,10 +5,12 @@
 
 #include <JZT/compressors/SoDataCompressInfo.h>
 #include <JZT/converters/SoJZTWriter.h>
+#include <JZT/readers/SoVRJztFileBorderReader.h>
 #include <JZT/readers/SoVRJztFileReader.h>
 #include <JZT/writers/SoVRJztFileWriter.h>
 
 #include <Quillon/SoCpuBufferObject.h>
+#include <Quillon/SoPreferences.h>
 
 #include <Quillon/SoBufferObject.h>
 #include <Quillon/SoRef.h>
@@ -492,6 +494,84 @@ TEST_F(Converter, ReconvertedFileKeepsItsHistogram)
   const int first = topo.getSumFileIDsAtDepth(topo.getLevelMax() - 1);
   for (int f = first; f < topo.getNumFileIDs(); ++f)
     EXPECT_EQ(tiles[size_t(f)], reference.tile(f)) << "file id " << f;
+}
+
+namespace
+{
+// A bordered multi-resolution source that counts the slices read from it.
+class CountingBorderReader : public SoVRJztFileBorderReader
+{
+public:
+  using SoVRJztFileBorderReader::getSubSlice;
+  void getSubSlice(const SbBox2i32& subSlice, int sliceNumber, void* data) override
+  {
+    ++slices;
+    SoVRJztFileBorderReader::getSubSlice(subSlice, sliceNumber, data);
+  }
+  int slices = 0;
+};
+
+class BorderSourceConverter : public SoBaseJZTConverter
+{
+public:
+  int slicesRead() const
+  {
+    int n = 0;
+    for (const SoRef<CountingBorderReader>& r : readers)
+      n += r->slices;
+    return n;
+  }
+  std::vector<SoRef<CountingBorderReader>> readers; // every reader the run asked for, kept alive
+
+protected:
+  SoVolumeReader* getReader(const SbString& name, const SbString&) override
+  {
+    readers.emplace_back(new CountingBorderReader);
+    readers.back()->setFilename(name);
+    return readers.back().ptr();
+  }
+};
+} // namespace
+
+// Updating a multi-resolution file with its own tile size copies its full-resolution tiles
+// instead of reading it slice by slice; the result is the same either way.
+TEST_F(Converter, FastUpdateCopiesTheSourceTiles)
+{
+  const SbVec3i32 dim(40, 30, 20);
+  FieldConverter source(dim, SoDataSet::UNSIGNED_BYTE, field8);
+  ASSERT_EQ(convertField(source, path("source.jzt"), {"-t", "8"}), 0);
+  SoJZTTopoOctree topo;
+  topo.init(dim, SbVec3i32(8, 8, 8), 0);
+  const auto expected = readAllTiles(path("source.jzt"), topo.getNumFileIDs(), 512);
+
+  struct Case
+  {
+    const char* name;
+    const char* fastUpdate;
+    bool copies;
+  };
+  for (const Case& c : {Case{"fast", "1", true}, Case{"fast update off", "0", false}})
+  {
+    SoPreferences::setValue("JZT_CONVERTER_FAST_UPDATE", c.fastUpdate);
+    const std::string output = path(std::string("updated_") + c.fastUpdate + ".jzt");
+    std::vector<std::string> args{"convert", path("source.jzt"), "-o", output, "-t", "8"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+      argv.push_back(a.data());
+    std::unique_ptr<SoConverterParameters> parameters(SoConverterParameters::create(int(argv.size()), argv.data()));
+    ASSERT_TRUE(parameters) << c.name;
+    parameters->doUpdate(true);
+    BorderSourceConverter converter;
+    testing::internal::CaptureStdout();
+    const int result = converter.convert(parameters.get());
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(result, 0) << c.name;
+    ASSERT_FALSE(converter.readers.empty());
+    EXPECT_EQ(out.find("Using fast JZT update\n") != std::string::npos, c.copies) << c.name;
+    EXPECT_EQ(converter.slicesRead() == 0, c.copies) << c.name << ": " << converter.slicesRead() << " slices";
+    EXPECT_EQ(readAllTiles(output, topo.getNumFileIDs(), 512), expected) << c.name;
+  }
+  SoPreferences::setValue("JZT_CONVERTER_FAST_UPDATE", nullptr);
 }
 
 TEST_F(Converter, UndefinedValueReadsBackExactly)

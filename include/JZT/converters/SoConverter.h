@@ -82,6 +82,8 @@ public:
                       SbVec3i32& slabBufferDim, int64_t subSliceSize, std::vector<int>& fileIDsBuilt);
   virtual void buildTile(SbBox3i32& slabBox, SbVec3i32& slabBufferDim, void* slabBuffer, SbVec3i32& tileOrigin,
                          void* tileBuffer);
+  // Takes a full-resolution tile from the multi-resolution source being updated (fast update).
+  void buildTileFast(int fileID, void* tileData, const SbVec3i32& tileOrigin);
   int getNumTileToGenerate(SbBox3i32& slabBox);
   int buildLevels(int fromLevel, int numLevels);
   void buildLevel(std::vector<int>& fileIds, int level, int fromFileID, int toFileID);
