@@ -222,9 +222,15 @@ TEST(ProxyCacheImage, NeverMoreThan64FilesOpenWhileManyThreadsRead)
             peak = std::max(peak.load(), openDescriptorCount());
     });
     std::atomic<size_t> wrong{0};
+    // Every worker waits for the others before its first read, so that the reads overlap however
+    // slowly a loaded machine starts the threads.
+    std::atomic<size_t> started{0};
     std::vector<std::future<void>> workers;
     for (size_t t = 0; t < 100; ++t)
         workers.push_back(std::async(std::launch::async, [&, t] {
+            ++started;
+            while (started < 100)
+                std::this_thread::yield();
             for (size_t round = 0; round < 3; ++round)
             {
                 std::vector<uint8_t> samples(64);
