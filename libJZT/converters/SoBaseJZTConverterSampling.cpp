@@ -16,6 +16,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 struct Octant
@@ -85,13 +89,47 @@ void edgeFillSlice(T* parent, const SbVec3i32& n, const Octant& o, int octant, c
   }
 }
 
+// out[i] = in[2 i] for i < width: 8- and 16-bit samples sixteen or eight at a time.
+template <typename T>
+void takeEveryOther(const T* in, T* out, size_t width)
+{
+  size_t i = 0;
+#if defined(__SSE2__)
+  if (sizeof(T) == 1)
+  {
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    for (; i + 16 <= width; i += 16)
+    {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i + 16));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low)));
+    }
+  }
+  else if (sizeof(T) == 2)
+  {
+    // Each low half, sign-extended, packs back to its own 16 bits.
+    const auto lowHalves = [](__m128i v) { return _mm_srai_epi32(_mm_slli_epi32(v, 16), 16); };
+    for (; i + 8 <= width; i += 8)
+    {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i + 8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(lowHalves(a), lowHalves(b)));
+    }
+  }
+#endif
+  for (; i < width; ++i)
+    out[i] = in[2 * i];
+}
+
 template <typename T>
 void decimate(const SbVec3i32& n, const void* childTile, void* parentTile, int octant, const int* exists)
 {
   const Octant o = octantGeometry(n, octant);
   const T* child = static_cast<const T*>(childTile);
   T* parent = static_cast<T*>(parentTile);
-  const std::vector<int> ci = selectedColumns(o);
+  const std::vector<int> columns = selectedColumns(o);
+  const int* ci = columns.data();
+  const size_t width = columns.size();
   // Even tiles take every other column: a plain stride instead of the column table.
   const bool halving = o.ratio[0] == 2.f;
   for (int k = 0; k < o.half[2]; ++k)
@@ -103,10 +141,9 @@ void decimate(const SbVec3i32& n, const void* childTile, void* parentTile, int o
       T* out = parent + (size_t(o.start[2] + k) * n[1] + size_t(o.start[1] + j)) * n[0] + o.start[0];
       const T* in = child + (size_t(ck) * n[1] + size_t(cj)) * n[0];
       if (halving)
-        for (size_t i = 0; i < ci.size(); ++i)
-          out[i] = in[2 * i];
+        takeEveryOther(in, out, width);
       else
-        for (size_t i = 0; i < ci.size(); ++i)
+        for (size_t i = 0; i < width; ++i)
           out[i] = in[ci[i]];
       edgeFillRow(parent, n, o, octant, exists, j, k);
     }

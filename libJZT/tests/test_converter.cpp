@@ -350,6 +350,38 @@ TEST_F(Converter, EveryTileOfEveryLevelReadsBackAsTheReference)
   }
 }
 
+// Decimating an even tile keeps every other sample along each axis, for every sample size and
+// whatever the bit pattern (rows long enough for several 16-byte blocks and a remainder).
+TEST(Decimation, KeepsEveryOtherSampleOfEveryType)
+{
+  const SoDataSet::DataType types[] = {SoDataSet::UNSIGNED_BYTE, SoDataSet::SIGNED_BYTE, SoDataSet::UNSIGNED_SHORT,
+                                       SoDataSet::SIGNED_SHORT, SoDataSet::FLOAT};
+  const int exists[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+  for (const SbVec3i32 n : {SbVec3i32(38, 6, 4), SbVec3i32(16, 2, 2), SbVec3i32(70, 4, 2)})
+    for (SoDataSet::DataType type : types)
+    {
+      const size_t s = size_t(SoDataSet::dataSize(type)), voxels = size_t(n[0]) * n[1] * n[2];
+      std::vector<unsigned char> child(voxels * s), parent(voxels * s, 0);
+      uint32_t state = 12345;
+      for (unsigned char& b : child)
+        b = static_cast<unsigned char>((state = state * 1664525u + 1013904223u) >> 24);
+      for (int octant : {0, 7})
+      {
+        SoBaseJZTConverter::sampleDecimationS(n, type, child.data(), parent.data(), octant, exists);
+        const SbVec3i32 start = octant ? SbVec3i32(n[0] / 2, n[1] / 2, n[2] / 2) : SbVec3i32(0, 0, 0);
+        for (int k = 0; k < n[2] / 2; ++k)
+          for (int j = 0; j < n[1] / 2; ++j)
+            for (int i = 0; i < n[0] / 2; ++i)
+            {
+              const size_t from = ((size_t(2 * k) * n[1] + size_t(2 * j)) * n[0] + size_t(2 * i)) * s;
+              const size_t to = ((size_t(start[2] + k) * n[1] + size_t(start[1] + j)) * n[0] + size_t(start[0] + i)) * s;
+              ASSERT_EQ(0, std::memcmp(&child[from], &parent[to], s))
+                  << "type " << type << ", tile " << n[0] << ", octant " << octant << ", voxel " << i << " " << j << " " << k;
+            }
+      }
+    }
+}
+
 TEST_F(Converter, ThinVolumeTileDepthIsTheVolumeDepth)
 {
   FieldConverter converter(SbVec3i32(40, 33, 3), SoDataSet::UNSIGNED_BYTE, field8);
