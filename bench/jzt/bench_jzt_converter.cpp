@@ -6,7 +6,8 @@
 // rates compare like with like. The synthetic volume is made in memory before any timing, so
 // the conversion is measured, not the voxel generator. The volume's side is QLN_BENCH_JZT_SIDE
 // voxels (default 1024, that is 1 GiB, held in memory); files go to QLN_BENCH_JZT_DIR (default
-// /tmp). Runs vary with the machine's load: compare medians of --benchmark_repetitions=3 or more.
+// /tmp). Runs vary with the machine's load: compare medians of several repetitions, interleaved
+// (--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true).
 
 #include <JZT/SoJZTLargeDataManagement.h>
 #include <JZT/converters/SoBaseJZTConverter.h>
@@ -137,6 +138,9 @@ std::string convertOnce(const std::string& name, bool gzip, bool statistics = tr
   return base + ".dat";
 }
 
+// The uncompressed output made once before the benchmarks: the copy and compress2 read it, and
+// its size is the byte count every benchmark reports.
+const char* const kReference = "bench_jzt_reference";
 int64_t g_uncompressedBytes = 0;
 
 // On a virtual machine, memory the guest has not touched lately (or has handed back to the host)
@@ -160,12 +164,6 @@ void warmPageCache(int64_t bytes)
   std::remove(path.c_str());
 }
 
-// The output's size for the warm-up: known once the first conversion ran, estimated before.
-int64_t expectedOutputBytes()
-{
-  const int64_t n = side();
-  return g_uncompressedBytes ? g_uncompressedBytes : n * n * n + n * n * n / 7;
-}
 
 void BM_ConvertUncompressed(benchmark::State& state)
 {
@@ -173,13 +171,13 @@ void BM_ConvertUncompressed(benchmark::State& state)
   {
     state.PauseTiming();
     removeOutput(dir() + "/bench_jzt_plain");
-    warmPageCache(expectedOutputBytes());
+    warmPageCache(g_uncompressedBytes);
     state.ResumeTiming();
-    const std::string data = convertOnce("bench_jzt_plain", false);
+    convertOnce("bench_jzt_plain", false);
     ::sync();
-    g_uncompressedBytes = fileSize(data);
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * g_uncompressedBytes);
+  removeOutput(dir() + "/bench_jzt_plain");
 }
 
 // Without histogram and tile ranges: the tile path alone.
@@ -189,7 +187,7 @@ void BM_ConvertUncompressedNoStatistics(benchmark::State& state)
   {
     state.PauseTiming();
     removeOutput(dir() + "/bench_jzt_nostat");
-    warmPageCache(expectedOutputBytes());
+    warmPageCache(g_uncompressedBytes);
     state.ResumeTiming();
     convertOnce("bench_jzt_nostat", false, false);
     ::sync();
@@ -204,7 +202,7 @@ void BM_ConvertGzip(benchmark::State& state)
   {
     state.PauseTiming();
     removeOutput(dir() + "/bench_jzt_gzip");
-    warmPageCache(expectedOutputBytes());
+    warmPageCache(g_uncompressedBytes);
     state.ResumeTiming();
     convertOnce("bench_jzt_gzip", true);
     ::sync();
@@ -215,7 +213,7 @@ void BM_ConvertGzip(benchmark::State& state)
 
 void BM_CopyWithCpAndSync(benchmark::State& state)
 {
-  const std::string src = dir() + "/bench_jzt_plain.dat", dst = dir() + "/bench_jzt_copy.dat";
+  const std::string src = dir() + "/" + kReference + ".dat", dst = dir() + "/bench_jzt_copy.dat";
   const std::string command = "cp '" + src + "' '" + dst + "' && sync";
   for (auto _ : state)
   {
@@ -232,7 +230,7 @@ void BM_CopyWithCpAndSync(benchmark::State& state)
 
 void BM_Compress2Tiles(benchmark::State& state)
 {
-  const std::string src = dir() + "/bench_jzt_plain.dat";
+  const std::string src = dir() + "/" + kReference + ".dat";
   const int fd = ::open(src.c_str(), O_RDONLY);
   const size_t size = size_t(fileSize(src));
   void* map = fd >= 0 && size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
@@ -268,10 +266,11 @@ int main(int argc, char** argv)
   SoJZTLargeDataManagement::init();
   SyntheticReader::initClass();
   volume();
+  g_uncompressedBytes = fileSize(convertOnce(kReference, false));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  removeOutput(dir() + "/bench_jzt_plain");
+  removeOutput(dir() + "/" + kReference);
   SoJZTLargeDataManagement::finish();
   return 0;
 }
