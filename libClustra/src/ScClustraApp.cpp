@@ -1,4 +1,7 @@
 #include <Clustra/ScClustraApp.h>
+
+#include "ScConfigScene.h"
+
 #include <Clustra/ScCmd.h>
 #include <Clustra/ScCmdKinds.h>
 #include <Clustra/ScCmdType.h>
@@ -19,12 +22,9 @@
 #include <Quillon/QlnMemory.h>
 #include <Quillon/SbThread.h>
 #include <Quillon/SbThreadAutoLock.h>
-#include <Quillon/SoDB.h>
-#include <Quillon/SoInput.h>
 #include <Quillon/SoMemoryObject.h>
 #include <Quillon/SoOutput.h>
 #include <Quillon/SoPreferences.h>
-#include <Quillon/actions/SoSearchAction.h>
 #include <Quillon/actions/SoWriteAction.h>
 #include <Quillon/nodes/SoSeparator.h>
 #include <Quillon/sensors/SoTimerSensor.h>
@@ -146,29 +146,16 @@ void ScClustraApp::connect()
       else if (type == CMD_SC_FILE)
       {
         config->reset();
-        SoInput in;
-        in.setBuffer(payload, static_cast<size_t>(size));
-        SoSeparator* root = size > 0 ? SoDB::readAll(&in) : nullptr;
-        SoClustraConfig* tree = nullptr;
-        if (root)
+        const ScConfigScene scene = readConfigScene(payload, size > 0 ? static_cast<size_t>(size) : 0);
+        if (!scene.tree)
         {
-          root->ref();
-          SoSearchAction search;
-          search.setType(SoClustraConfig::getClassTypeId());
-          search.setFind(SoSearchAction::TYPE);
-          search.apply(root);
-          if (search.getPath())
-            tree = static_cast<SoClustraConfig*>(search.getPath()->getTail());
-        }
-        if (!tree)
-        {
-          if (root)
-            root->unref();
+          if (scene.root)
+            scene.root->unref();
           stdDisplayDaemonError(SC_ERR_CHKCFGAPP);
           return;
         }
-        config->setClustraConfig(tree);
-        root->unref();
+        config->setClustraConfig(scene.tree);
+        scene.root->unref();
         checkConfiguration(config);
         received = true;
       }

@@ -1,3 +1,5 @@
+#include "ScConfigScene.h"
+
 #include <Clustra/ScClusterCfg.h>
 #include <Clustra/ScClustraDaemon.h>
 #include <Clustra/ScConfig.h>
@@ -14,8 +16,6 @@
 
 #include <Quillon/QlnMemory.h>
 #include <Quillon/SbFileHelper.h>
-#include <Quillon/SoDB.h>
-#include <Quillon/SoInput.h>
 #include <Quillon/SoOutput.h>
 #include <Quillon/SoPath.h>
 #include <Quillon/SoPreferences.h>
@@ -427,20 +427,9 @@ extern "C" ScErrCode launchConfiguration(void* conf, int size, int id, ScMSServe
   // A daemon object left by a failed call goes now.
   delete ClustraDaemonInstance;
   ScClustraDaemon* daemon = new ScClustraDaemon;
-  SoInput in;
-  in.setBuffer(conf, size > 0 ? static_cast<size_t>(size) : 0);
-  SoSeparator* root = size > 0 ? SoDB::readAll(&in) : nullptr;
-  SoClustraConfig* tree = nullptr;
-  if (root)
-  {
-    root->ref();
-    SoSearchAction search;
-    search.setType(SoClustraConfig::getClassTypeId());
-    search.setFind(SoSearchAction::TYPE);
-    search.apply(root);
-    if (search.getPath())
-      tree = static_cast<SoClustraConfig*>(search.getPath()->getTail());
-  }
+  const ScConfigScene scene = readConfigScene(conf, size > 0 ? static_cast<size_t>(size) : 0);
+  SoSeparator* const root = scene.root;
+  SoClustraConfig* const tree = scene.tree;
   ScConfig config;
   if (tree)
     config.setClustraConfig(tree);

@@ -97,12 +97,9 @@ void ScLog::firstInit()
 
 ScLog::LogFilter ScLog::registerFilterType(const char* name)
 {
-  firstInit();
-  if (!name)
-    return 0;
-  for (FilterTypeName* n = m_firstFilterTypeName; n; n = n->next)
-    if (std::strcmp(n->name, name) == 0)
-      return n->type;
+  const LogFilter known = findFilterType(name);
+  if (known != 0 || !name)
+    return known;
   SbThreadAutoLock lock(m_mutex);
   // 1 shifted as a signed 32-bit value, then widened with its sign.
   const int32_t bit = static_cast<int32_t>(1u << (filterTypeNameCount % 32));

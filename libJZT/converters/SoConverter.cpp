@@ -126,30 +126,24 @@ void SoConverter::setXmlCallback(void (*callback)(FILE*, void*), void* userData)
 
 int SoConverter::convert(int argc, char** argv)
 {
-  SoConverterParameters* p = SoConverterParameters::create(argc, argv);
-  if (!p)
-  {
-    usage();
-    return CVT_INPUT_PARAMS_PROBLEM;
-  }
-  if (!m_userDefinedParameters)
-    delete m_parameters;
-  m_parameters = p;
-  m_userDefinedParameters = false;
-  return convert(static_cast<SoConverterParameters*>(nullptr));
+  return convertParsed(SoConverterParameters::create(argc, argv));
 }
 
 int SoConverter::convert(const SbStringList& arguments)
 {
-  SoConverterParameters* p = SoConverterParameters::create(arguments);
-  if (!p)
+  return convertParsed(SoConverterParameters::create(arguments));
+}
+
+int SoConverter::convertParsed(SoConverterParameters* parsed)
+{
+  if (!parsed)
   {
     usage();
     return CVT_INPUT_PARAMS_PROBLEM;
   }
   if (!m_userDefinedParameters)
     delete m_parameters;
-  m_parameters = p;
+  m_parameters = parsed;
   m_userDefinedParameters = false;
   return convert(static_cast<SoConverterParameters*>(nullptr));
 }

@@ -508,4 +508,21 @@ void ContextBase::setDefaultDepthStencilRenderTexture(TextureHandle handle)
   renderer().setDefaultDepthStencilRenderTexture(handle);
 }
 
+void ContextBase::applyCommonCapabilities(quillon::helper::SbGraphicsCapabilities& caps)
+{
+  if (caps.vendor == "GPU_INTEL" || caps.vendor == "GPU_MESA")
+  {
+    caps.textureCompressionS3tc = 0;
+    caps.textureCompressionLatc = 0;
+    caps.textureCompressionRgtc = 0;
+  }
+  caps.maxTextureUnits = 32;
+  caps.maxTextureCoords = 8;
+  caps.maxColorTargets = 16;
+  caps.maxDrawBuffers = 8;
+  caps.maxHardwareLights = 8;
+  caps.maxClipPlanes = 8;
+  caps.minGLSLVersion = caps.shaderDrawID ? 460 : 410;
+}
+
 } // namespace dazeridodeda

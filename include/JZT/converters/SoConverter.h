@@ -198,6 +198,8 @@ protected:
 
 private:
   void usage();
+  // Runs with parameters parsed from a command line, which the converter then owns; null: usage.
+  int convertParsed(SoConverterParameters* parsed);
   bool reserveDiskSpace();
   // Statistics of a full-resolution tile (histogram over its in-volume part, its value range).
   void addTileStatistics(int fileID, const SbVec3i32& tileOrigin, void* tile, bool histogram, bool minMax);

@@ -13,6 +13,7 @@
 
 #include <JZT/SoJZTTopoOctree.h>
 #include <JZT/compressors/SoDataCompressInfo.h>
+#include <JZT/compressors/SoDataCompressor.h>
 #include <JZT/nodes/SoJZTResourceParameters.h>
 #include <JZT/readers/SoVolumeReader.h>
 
@@ -22,7 +23,6 @@
 #include <thread>
 #include <vector>
 
-class SoDataCompressor;
 class SiBitFile;
 class TiXmlDocument;
 class TiXmlElement;
@@ -210,6 +210,10 @@ private:
   size_t tileBytes(bool pow2) const;
   SoBufferObject* uniformTile(double value) const;
   bool tileIsNeverWritten(Descriptor& descriptor, int fileId);
+  // Seeks to a tile's stored bytes; false (posted for 'source') when they pass the file's end.
+  bool seekToStoredTile(Descriptor& descriptor, int fileId, int64_t offset, int64_t stored, const char* source);
+  // What the tile compressor is told of a tile.
+  SoDataCompressor::TileInfo compressorTileInfo();
   bool tileIsUniform(int fileId, double& value) const;
   bool needsDecodedTiles();
   void fillWithDefault(unsigned char* buffer, size_t bytes) const;

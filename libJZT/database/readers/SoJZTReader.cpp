@@ -742,6 +742,29 @@ bool SoJZTReader::tileIsNeverWritten(Descriptor& descriptor, int fileId)
   return descriptor.completion && descriptor.completion->isOpen() && !descriptor.completion->readBit(fileId);
 }
 
+bool SoJZTReader::seekToStoredTile(Descriptor& descriptor, int fileId, int64_t offset, int64_t stored,
+                                   const char* source)
+{
+  if (offset < 0 || offset > m_dataFileSize || stored > m_dataFileSize - offset)
+  {
+    SoDebugError::post(source, "Tile %d lies beyond the end of the data file", fileId);
+    return false;
+  }
+  SiFileManage::seekFile(descriptor.file, offset, SEEK_SET);
+  return true;
+}
+
+SoDataCompressor::TileInfo SoJZTReader::compressorTileInfo()
+{
+  SbBox3f extent;
+  SoDataSet::DataType type = m_datum.front().type;
+  SbVec3i32 dim;
+  getDataChar(extent, type, dim);
+  SoDataCompressor::TileInfo info(m_tileSize, SbDataType(static_cast<SbDataType::DataType>(type)));
+  info.isRGBA = isRGBA() != FALSE;
+  return info;
+}
+
 bool SoJZTReader::tileIsUniform(int fileId, double& value) const
 {
   if (!uniformTilesEnabled() || m_tileMinMax.empty() || m_hasUndefValue)
@@ -838,12 +861,8 @@ SoBufferObject* SoJZTReader::readTile(int fileId, const SbBox3i32& tilePosition)
     offset /= 8;
     stored /= 8;
   }
-  if (offset < 0 || offset > m_dataFileSize || stored > m_dataFileSize - offset)
-  {
-    SoDebugError::post(source, "Tile %d lies beyond the end of the data file", fileId);
+  if (!seekToStoredTile(*descriptor, fileId, offset, stored, source))
     return nullptr;
-  }
-  SiFileManage::seekFile(descriptor->file, offset, SEEK_SET);
 
   SoCpuBufferObject* result = nullptr;
   if (compressed)
@@ -856,12 +875,7 @@ SoBufferObject* SoJZTReader::readTile(int fileId, const SbBox3i32& tilePosition)
       SoDebugError::post(source, "Tile %d: short read", fileId);
       return nullptr;
     }
-    SbBox3f extent;
-    SoDataSet::DataType type = m_datum.front().type;
-    SbVec3i32 dim;
-    getDataChar(extent, type, dim);
-    SoDataCompressor::TileInfo info(m_tileSize, SbDataType(static_cast<SbDataType::DataType>(type)));
-    info.isRGBA = isRGBA() != FALSE;
+    const SoDataCompressor::TileInfo info = compressorTileInfo();
     const size_t packedSize = m_bIsBitSetDataSet ? size / 8 : size;
     if (m_useCrc32)
     {
@@ -965,12 +979,8 @@ SbBool SoJZTReader::readTile(int fileId, unsigned char*& buffer, const SbBox3i32
     offset /= 8;
     stored /= 8;
   }
-  if (offset < 0 || offset > m_dataFileSize || stored > m_dataFileSize - offset)
-  {
-    SoDebugError::post(source, "Tile %d lies beyond the end of the data file", fileId);
+  if (!seekToStoredTile(*descriptor, fileId, offset, stored, source))
     return FALSE;
-  }
-  SiFileManage::seekFile(descriptor->file, offset, SEEK_SET);
   if (older)
   {
     // The stored bytes are one zlib stream of the tile (the core's memory-buffer decompression).
@@ -988,12 +998,7 @@ SbBool SoJZTReader::readTile(int fileId, unsigned char*& buffer, const SbBox3i32
   }
   else if (compressed)
   {
-    SbBox3f extent;
-    SoDataSet::DataType type = m_datum.front().type;
-    SbVec3i32 dim;
-    getDataChar(extent, type, dim);
-    SoDataCompressor::TileInfo info(m_tileSize, SbDataType(static_cast<SbDataType::DataType>(type)));
-    info.isRGBA = isRGBA() != FALSE;
+    const SoDataCompressor::TileInfo info = compressorTileInfo();
     SoDataCompressor& compressor = *descriptor->compressor;
     void* target = compressor.allocateCompressedBuffer(static_cast<size_t>(stored));
     if (SiFileManage::readFile(descriptor->file, target, static_cast<size_t>(stored)) != stored)

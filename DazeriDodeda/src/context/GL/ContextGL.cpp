@@ -232,12 +232,6 @@ void ContextGL::fillGraphicsCapabilities(const GLContextInfo& info, const SbStri
   caps.textureCompressionS3tc = hasExtension(info, "GL_EXT_texture_compression_s3tc");
   caps.textureCompressionLatc = hasExtension(info, "GL_EXT_texture_compression_latc");
   caps.textureCompressionRgtc = hasExtension(info, "GL_ARB_texture_compression_rgtc");
-  if (caps.vendor == "GPU_INTEL" || caps.vendor == "GPU_MESA")
-  {
-    caps.textureCompressionS3tc = 0;
-    caps.textureCompressionLatc = 0;
-    caps.textureCompressionRgtc = 0;
-  }
   caps.textureCompressionConversion = 1;
   caps.shaderDrawID = version >= 460;
   caps.maxViewportSize = SbVec2i32(info.maxViewportDims[0], info.maxViewportDims[1]);
@@ -251,13 +245,7 @@ void ContextGL::fillGraphicsCapabilities(const GLContextInfo& info, const SbStri
   caps.maxComputeWorkGroupSize =
       SbVec3i32(info.maxComputeWorkGroupSize[0], info.maxComputeWorkGroupSize[1], info.maxComputeWorkGroupSize[2]);
   caps.maxComputeWorkGroupInvocations = info.maxComputeWorkGroupInvocations;
-  caps.maxTextureUnits = 32;
-  caps.maxTextureCoords = 8;
-  caps.maxColorTargets = 16;
-  caps.maxDrawBuffers = 8;
-  caps.maxHardwareLights = 8;
-  caps.maxClipPlanes = 8;
-  caps.minGLSLVersion = caps.shaderDrawID ? 460 : 410;
+  ContextBase::applyCommonCapabilities(caps);
 }
 
 bool ContextGL::usesRendererGL46(const quillon::helper::SbGraphicsCapabilities& capabilities)

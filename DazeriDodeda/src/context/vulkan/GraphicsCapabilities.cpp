@@ -1,5 +1,6 @@
 #include "context/vulkan/GraphicsCapabilities.h"
 
+#include "context/ContextBase.h"
 #include "context/vulkan/VulkanNames.h"
 
 #include <Quillon/SoPreferences.h>
@@ -61,12 +62,6 @@ void fillGraphicsCapabilities(quillon::helper::SbGraphicsCapabilities& caps,
                         hasExtension(VK_KHR_EXTERNAL_MEMORY_FD_EXTENSION_NAME) &&
                         hasExtension(VK_KHR_EXTERNAL_SEMAPHORE_FD_EXTENSION_NAME);
 
-  if (vendor == "GPU_INTEL" || vendor == "GPU_MESA")
-  {
-    caps.textureCompressionS3tc = 0;
-    caps.textureCompressionLatc = 0;
-    caps.textureCompressionRgtc = 0;
-  }
 
   const vk::PhysicalDeviceLimits& limits = properties.limits;
   caps.maxViewportSize = SbVec2i32(static_cast<int32_t>(limits.maxViewportDimensions[0]),
@@ -84,13 +79,7 @@ void fillGraphicsCapabilities(quillon::helper::SbGraphicsCapabilities& caps,
                                            static_cast<int32_t>(limits.maxComputeWorkGroupSize[1]),
                                            static_cast<int32_t>(limits.maxComputeWorkGroupSize[2]));
   caps.maxComputeWorkGroupInvocations = static_cast<int>(limits.maxComputeWorkGroupInvocations);
-  caps.maxTextureUnits = 32;
-  caps.maxTextureCoords = 8;
-  caps.maxColorTargets = 16;
-  caps.maxDrawBuffers = 8;
-  caps.maxHardwareLights = 8;
-  caps.maxClipPlanes = 8;
-  caps.minGLSLVersion = caps.shaderDrawID ? 460 : 410;
+  ContextBase::applyCommonCapabilities(caps);
 }
 
 } // namespace vulkan

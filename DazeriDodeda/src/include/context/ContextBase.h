@@ -24,6 +24,9 @@ class ContextBase : public ContextInterface
 {
 public:
   ContextBase(uint8_t flags, uint16_t numSamples);
+  // What every back end reports alike, applied last: the fixed limits, and no compressed
+  // texture formats on Intel and Mesa drivers.
+  static void applyCommonCapabilities(quillon::helper::SbGraphicsCapabilities& caps);
   // Deletes the renderer, then the thread object, then the loop. A back end's destructor
   // calls killRenderer() first.
   ~ContextBase() override;

@@ -55,18 +55,7 @@ void RayTracing::createPipelineLayout(vk::Device device, FrameManager& frameMana
 
 void RayTracing::releaseLayouts(vk::Device device, FrameManager& frameManager)
 {
-  if (m_pipelineLayout)
-  {
-    const vk::PipelineLayout layout = m_pipelineLayout;
-    frameManager.onFrameFinished().connect([device, layout] { device.destroyPipelineLayout(layout); });
-    m_pipelineLayout = nullptr;
-  }
-  if (m_descriptorSetLayout)
-  {
-    const vk::DescriptorSetLayout layout = m_descriptorSetLayout;
-    frameManager.onFrameFinished().connect([device, layout] { device.destroyDescriptorSetLayout(layout); });
-    m_descriptorSetLayout = nullptr;
-  }
+  ShaderProgram::releaseLayout(device, frameManager, m_descriptorSetLayout, m_pipelineLayout);
 }
 
 void RayTracing::setPipeline(vk::Device device, FrameManager& frameManager, vk::Pipeline pipeline)

@@ -256,20 +256,26 @@ bool ShaderProgram::addShaderStage(vk::Device device, vk::ShaderStageFlagBits st
   return true;
 }
 
+void ShaderProgram::releaseLayout(vk::Device device, FrameManager& frameManager,
+                                  vk::DescriptorSetLayout& descriptorSetLayout, vk::PipelineLayout& pipelineLayout)
+{
+  if (pipelineLayout)
+  {
+    const vk::PipelineLayout layout = pipelineLayout;
+    frameManager.onFrameFinished().connect([device, layout] { device.destroyPipelineLayout(layout); });
+    pipelineLayout = nullptr;
+  }
+  if (descriptorSetLayout)
+  {
+    const vk::DescriptorSetLayout layout = descriptorSetLayout;
+    frameManager.onFrameFinished().connect([device, layout] { device.destroyDescriptorSetLayout(layout); });
+    descriptorSetLayout = nullptr;
+  }
+}
+
 void ShaderProgram::destroy(vk::Device device, FrameManager& frameManager)
 {
-  if (m_pipelineLayout)
-  {
-    const vk::PipelineLayout layout = m_pipelineLayout;
-    frameManager.onFrameFinished().connect([device, layout] { device.destroyPipelineLayout(layout); });
-    m_pipelineLayout = nullptr;
-  }
-  if (m_descriptorSetLayout)
-  {
-    const vk::DescriptorSetLayout layout = m_descriptorSetLayout;
-    frameManager.onFrameFinished().connect([device, layout] { device.destroyDescriptorSetLayout(layout); });
-    m_descriptorSetLayout = nullptr;
-  }
+  releaseLayout(device, frameManager, m_descriptorSetLayout, m_pipelineLayout);
   for (const vk::PipelineShaderStageCreateInfo& stage : m_shaderStages)
   {
     const vk::ShaderModule module = stage.module;

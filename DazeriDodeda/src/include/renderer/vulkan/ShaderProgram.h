@@ -129,6 +129,9 @@ public:
   // resource seen for a binding number wins. Errors are logged and leave the reference as it was.
   static void createLayout(vk::Device device, const std::vector<ShaderProgram*>& programs,
                            vk::DescriptorSetLayout& descriptorSetLayout, vk::PipelineLayout& pipelineLayout);
+  // Destroys both layouts once the frames in flight are finished and nulls the references.
+  static void releaseLayout(vk::Device device, FrameManager& frameManager, vk::DescriptorSetLayout& descriptorSetLayout,
+                            vk::PipelineLayout& pipelineLayout);
   // The set-layout bindings createLayout makes for the programs.
   static std::vector<vk::DescriptorSetLayoutBinding> layoutBindings(const std::vector<ShaderProgram*>& programs);
 
