@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -165,6 +166,20 @@ void warmPageCache(int64_t bytes)
 }
 
 
+// Runs one conversion then sync, and records how long each took (seconds, summed over the
+// iterations): the sync is the output's write-back the conversion left to the disk.
+template <class Conversion>
+void timedConversion(benchmark::State& state, Conversion conversion)
+{
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  conversion();
+  const Clock::time_point converted = Clock::now();
+  ::sync();
+  state.counters["convert_s"] += std::chrono::duration<double>(converted - start).count();
+  state.counters["sync_s"] += std::chrono::duration<double>(Clock::now() - converted).count();
+}
+
 void BM_ConvertUncompressed(benchmark::State& state)
 {
   for (auto _ : state)
@@ -173,8 +188,7 @@ void BM_ConvertUncompressed(benchmark::State& state)
     removeOutput(dir() + "/bench_jzt_plain");
     warmPageCache(g_uncompressedBytes);
     state.ResumeTiming();
-    convertOnce("bench_jzt_plain", false);
-    ::sync();
+    timedConversion(state, [] { convertOnce("bench_jzt_plain", false); });
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * g_uncompressedBytes);
   removeOutput(dir() + "/bench_jzt_plain");
@@ -189,8 +203,7 @@ void BM_ConvertUncompressedNoStatistics(benchmark::State& state)
     removeOutput(dir() + "/bench_jzt_nostat");
     warmPageCache(g_uncompressedBytes);
     state.ResumeTiming();
-    convertOnce("bench_jzt_nostat", false, false);
-    ::sync();
+    timedConversion(state, [] { convertOnce("bench_jzt_nostat", false, false); });
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * g_uncompressedBytes);
   removeOutput(dir() + "/bench_jzt_nostat");
@@ -204,8 +217,7 @@ void BM_ConvertGzip(benchmark::State& state)
     removeOutput(dir() + "/bench_jzt_gzip");
     warmPageCache(g_uncompressedBytes);
     state.ResumeTiming();
-    convertOnce("bench_jzt_gzip", true);
-    ::sync();
+    timedConversion(state, [] { convertOnce("bench_jzt_gzip", true); });
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * g_uncompressedBytes);
   removeOutput(dir() + "/bench_jzt_gzip");

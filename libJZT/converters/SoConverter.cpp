@@ -9,6 +9,7 @@
 #include <JZT/readers/SoVolumeReader.h>
 #include <JZTP/readers/SiBitFile.h>
 #include <JZTP/readers/SiFileManage.h>
+#include <JZTP/converters/SiLevelTileCache.h>
 
 #include <Quillon/SbElapsedTime.h>
 #include <Quillon/SbFileHelper.h>
@@ -99,11 +100,16 @@ std::string base64(const unsigned char* bytes, size_t n)
 
 } // namespace
 
-SoConverter::SoConverter() : m_JZTTopo(new SoJZTTopoOctree) {}
+SoConverter::SoConverter()
+  : m_JZTTopo(new SoJZTTopoOctree), m_levelTiles(new SiLevelTileCache), m_nextLevelTiles(new SiLevelTileCache)
+{
+}
 
 SoConverter::~SoConverter()
 {
   delete m_JZTTopo;
+  delete m_levelTiles;
+  delete m_nextLevelTiles;
   std::free(m_slabBuffer);
   delete m_jztCompressor;
   delete m_lastWrittenCompressInfo;
@@ -271,6 +277,7 @@ int SoConverter::convert(SoConverterParameters* parameters)
     SoError::post("Compression error: %s", e.what());
     code = CVT_ABORTED;
   }
+  releaseLevelTiles();
   if (!m_fromInitializeFiles)
     code = finalizeFiles(code);
   return code != 0 ? code : initResult;

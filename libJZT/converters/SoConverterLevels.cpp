@@ -5,7 +5,9 @@
 #include <JZT/SoJZTTopoOctree.h>
 #include <JZT/SoVolumeHistogram.h>
 #include <JZT/converters/SoConverterParameters.h>
+#include <JZT/compressors/SoDataCompressor.h>
 #include <JZT/readers/SoVRJztFileBorderReader.h>
+#include <JZTP/converters/SiLevelTileCache.h>
 #include <JZTP/readers/SiBitFile.h>
 #include <JZTP/readers/SiFileManage.h>
 
@@ -22,8 +24,6 @@
 #include <cstring>
 #include <vector>
 
-#include <sys/mman.h>
-
 namespace
 {
 // Nine tile buffers: children 0..7 then the parent.
@@ -39,20 +39,6 @@ struct TileBuffers
   void* child[8];
   void* parent;
 };
-// The slab is read row by row and gathered tile by tile, a plane of it apart for each tile row:
-// on huge pages that gather misses the address translation caches far less.
-char* allocateHugePaged(int64_t bytes)
-{
-  constexpr size_t kHugePage = size_t(2) << 20;
-  if (static_cast<size_t>(bytes) < kHugePage)
-    return static_cast<char*>(std::malloc(static_cast<size_t>(bytes)));
-  const size_t rounded = (static_cast<size_t>(bytes) + kHugePage - 1) / kHugePage * kHugePage;
-  void* buffer = std::aligned_alloc(kHugePage, rounded);
-  if (buffer)
-    ::madvise(buffer, rounded, MADV_HUGEPAGE);
-  return static_cast<char*>(buffer);
-}
-
 template <typename T>
 void fillTileWithSingleValue(void* ptrDst, size_t size, T value)
 {
@@ -97,7 +83,8 @@ char* SoConverter::allocateSlabBuffer(int& numTilesOnYAxis, SbVec3i32& slabBuffe
     slabBufferDim.setValue(D[0], R * T[1], Zs);
     subSliceSize = int64_t(D[0]) * R * T[1] * s;
     const int64_t bytes = int64_t(Zs) * subSliceSize;
-    char* buffer = allocateHugePaged(bytes);
+    // The slab is read row by row and gathered tile by tile, a plane of it apart for each tile row.
+    char* buffer = SiLevelTileCache::allocateHugePaged(static_cast<size_t>(bytes));
     if (buffer)
     {
       numTilesOnYAxis = R;
@@ -147,6 +134,10 @@ int SoConverter::buildLevelMax()
       std::printf(" and level %d", m_levelMax - 1);
     std::printf("...\n");
   }
+  // What the memory limit leaves beside the slab holds the coarser tiles this pass builds.
+  const int64_t slabBytes = int64_t(m_slabBufferDim[0]) * m_slabBufferDim[1] * m_slabBufferDim[2] * m_dataSize;
+  releaseLevelTiles();
+  prepareLevelTiles(m_levelMax - 1, int64_t(m_parameters->getMaxMemory()) * 1048576 - slabBytes);
   TileBuffers buffers(static_cast<size_t>(m_tileSize));
   for (SbBox3i32& slab : slabs)
   {
@@ -163,7 +154,32 @@ int SoConverter::buildLevelMax()
   }
   std::free(m_slabBuffer);
   m_slabBuffer = nullptr;
+  advanceLevelTiles();
   return 1;
+}
+
+void SoConverter::prepareLevelTiles(int level, int64_t budgetBytes)
+{
+  m_nextLevelTiles->release();
+  // Uncompressed tiles read back from the page cache cost about what keeping them costs; lossy
+  // or bit-set tiles read back differ from the built ones.
+  const bool worthKeeping = m_jztCompressor && m_jztCompressor->isLossless() && !m_parameters->isSavedAsBitSet();
+  if (level < 0 || budgetBytes <= 0 || !worthKeeping || m_parameters->getOutputHeaderOnly())
+    return;
+  m_nextLevelTiles->reset(static_cast<size_t>(m_tileSize), static_cast<size_t>(m_JZTTopo->getNumFileIDsAtDepth(level)),
+                          static_cast<size_t>(budgetBytes));
+}
+
+void SoConverter::advanceLevelTiles()
+{
+  m_levelTiles->swap(*m_nextLevelTiles);
+  m_nextLevelTiles->release();
+}
+
+void SoConverter::releaseLevelTiles()
+{
+  m_levelTiles->release();
+  m_nextLevelTiles->release();
 }
 
 SbBox3i32 SoConverter::inVolumeBox(const SbVec3i32& origin) const
@@ -306,10 +322,14 @@ int SoConverter::buildSlab2Level(SbBox3i32& slabBox, char*& slabBufferPtr, void*
           if (present[i] && !inBuffer[i])
             inputTile(m_JZTTopo->getFileID(SoJZTTileID(tile.getID() + i)), static_cast<size_t>(m_tileSize),
                       octantTile[i], true);
-        std::memset(parentTile, 0, static_cast<size_t>(m_tileSize));
-        sampleTile(T, 0, octantTile, present, parentTile);
-        if (outputTile(pf, static_cast<size_t>(m_tileSize), parentTile, true))
+        void* kept = m_nextLevelTiles->add(pf);
+        void* parent = kept ? kept : parentTile;
+        std::memset(parent, 0, static_cast<size_t>(m_tileSize));
+        sampleTile(T, 0, octantTile, present, parent);
+        if (outputTile(pf, static_cast<size_t>(m_tileSize), parent, true))
           fileIDsBuilt.push_back(pf);
+        if (kept)
+          toMachineOrder(kept);
       }
     }
     ++m_numTilesGenerated;
@@ -420,13 +440,22 @@ int SoConverter::buildLevels(int fromLevel, int numLevels)
   for (int n = 0; n < numLevels && level >= 0; ++n, --level)
   {
     std::vector<int> list;
+    // The slab is gone: the whole memory limit holds the level read and the level built.
+    const int64_t budget = int64_t(m_parameters->getMaxMemory()) * 1048576 -
+                           int64_t(m_levelTiles->size()) * int64_t(m_tileSize);
+    prepareLevelTiles(level, budget);
     buildLevel(list, level, -1, -1);
+    advanceLevelTiles();
     updateFileCompletion(list);
     SiFileManage::startWriteBack(m_fout);
     if (m_abort)
+    {
+      releaseLevelTiles();
       return CVT_ABORTED;
+    }
     printTime();
   }
+  releaseLevelTiles();
   return CVT_NO_ERROR;
 }
 
@@ -459,6 +488,8 @@ void SoConverter::buildLevel(std::vector<int>& fileIds, int level, int fromFileI
     {
       int present[8] = {0};
       int numPresent = 0;
+      const void* children[8];
+      std::copy(buffers.child, buffers.child + 8, children);
       for (int i = 0; i < 8; ++i)
       {
         const int cf = m_JZTTopo->getFileID(SoJZTTileID(tile.getID() + i));
@@ -466,7 +497,12 @@ void SoConverter::buildLevel(std::vector<int>& fileIds, int level, int fromFileI
           continue;
         const bool complete = m_bitFile->readBit(cf);
         if (complete)
-          inputTile(cf, static_cast<size_t>(m_tileSize), buffers.child[i], true);
+        {
+          if (const void* kept = m_levelTiles->find(cf))
+            children[i] = kept;
+          else
+            inputTile(cf, static_cast<size_t>(m_tileSize), buffers.child[i], true);
+        }
         else if (editing)
           fillWithDefault(buffers.child[i], static_cast<size_t>(m_tileSize), m_parameters->getOutputDataFormat(),
                           m_parameters->getDefaultValue());
@@ -477,10 +513,14 @@ void SoConverter::buildLevel(std::vector<int>& fileIds, int level, int fromFileI
       }
       if (numPresent > 0)
       {
-        std::memset(buffers.parent, 0, static_cast<size_t>(m_tileSize));
-        sampleTile(T, 0, buffers.child, present, buffers.parent);
-        if (outputTile(pf, static_cast<size_t>(m_tileSize), buffers.parent, true))
+        void* kept = m_nextLevelTiles->add(pf);
+        void* parent = kept ? kept : buffers.parent;
+        std::memset(parent, 0, static_cast<size_t>(m_tileSize));
+        sampleTile(T, 0, children, present, parent);
+        if (outputTile(pf, static_cast<size_t>(m_tileSize), parent, true))
           fileIds.push_back(pf);
+        if (kept)
+          toMachineOrder(kept);
       }
     }
     ++m_numTilesGenerated;

@@ -350,6 +350,43 @@ TEST_F(Converter, EveryTileOfEveryLevelReadsBackAsTheReference)
   }
 }
 
+// The coarser levels of a compressed output are sampled from tiles the run keeps in memory or,
+// without room for them (-m 0), from tiles read back from the file; whatever the byte order and
+// the compression of the output, every level reads back the same.
+TEST_F(Converter, LevelsReadBackAlikeInEveryByteOrderAndMemoryLimit)
+{
+  const SbVec3i32 dim(100, 70, 50);
+  const auto field16 = [](int x, int y, int z) { return field8(x, y, z) * 251u + unsigned(x * y + z); };
+  struct Case
+  {
+    const char* name;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+    {"little, uncompressed", {"-w", "L", "-m", "512"}},
+    {"little, gzip, kept", {"-w", "L", "-c", "gzip", "-m", "512"}},
+    {"big, gzip, kept", {"-w", "B", "-c", "gzip", "-m", "512"}},
+    {"big, gzip, read back", {"-w", "B", "-c", "gzip", "-m", "0"}},
+  };
+  std::vector<std::vector<unsigned char>> first;
+  for (const Case& c : cases)
+  {
+    const std::string header = path(std::string("order_") + std::to_string(&c - cases) + ".jzt");
+    FieldConverter converter(dim, SoDataSet::UNSIGNED_SHORT, field16);
+    std::vector<std::string> options{"-t", "16", "-s", "2"};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    ASSERT_EQ(convertField(converter, header, options), 0) << c.name;
+    SoJZTTopoOctree topo;
+    topo.init(dim, SbVec3i32(16, 16, 16), 0);
+    ASSERT_GE(topo.getLevelMax(), 2);
+    const auto tiles = readAllTiles(header, topo.getNumFileIDs(), 16 * 16 * 16 * 2);
+    if (first.empty())
+      first = tiles;
+    else
+      EXPECT_TRUE(tiles == first) << c.name;
+  }
+}
+
 // Decimating an even tile keeps every other sample along each axis, for every sample size and
 // whatever the bit pattern (rows long enough for several 16-byte blocks and a remainder).
 TEST(Decimation, KeepsEveryOtherSampleOfEveryType)

@@ -24,6 +24,7 @@
 
 class SbDataType;
 class SiBitFile;
+class SiLevelTileCache;
 class SoBufferObject;
 class SoConverterParameters;
 class SoDataCompressInfo;
@@ -195,6 +196,9 @@ protected:
   bool m_writeFailed = false;
   // The histogram holds the source's stored counts: the run adds no values to it.
   bool m_statFromSource = false;
+  // Tiles of the level last built, read by the next coarser level, and the tiles being built.
+  SiLevelTileCache* m_levelTiles = nullptr;
+  SiLevelTileCache* m_nextLevelTiles = nullptr;
 
 private:
   void usage();
@@ -204,6 +208,12 @@ private:
   // Statistics of a full-resolution tile (histogram over its in-volume part, its value range).
   void addTileStatistics(int fileID, const SbVec3i32& tileOrigin, void* tile, bool histogram, bool minMax);
   SbBox3i32 inVolumeBox(const SbVec3i32& tileOrigin) const;
+  // Makes room for the tiles of 'level' in m_nextLevelTiles, within 'budgetBytes', when reading
+  // them back costs a decompression that gives the built tiles again (lossless compression).
+  void prepareLevelTiles(int level, int64_t budgetBytes);
+  // The level just built becomes the one the next level reads.
+  void advanceLevelTiles();
+  void releaseLevelTiles();
   // Undoes the byte swap that outputTile made in a tile buffer.
   void toMachineOrder(void* tile);
   SbDataType volumeDataType() const;
