@@ -7,15 +7,16 @@
 #include <JZT/converters/SoConverterParameters.h>
 #include <JZT/readers/SoJZTReader.h>
 #include <JZT/readers/SoVolumeReader.h>
+#include <JZTP/converters/SoConverterPerfStep.h>
 #include <JZTP/readers/SiBitFile.h>
 #include <JZTP/readers/SiFileManage.h>
 #include <JZTP/converters/SiLevelTileCache.h>
 
-#include <Quillon/SbElapsedTime.h>
 #include <Quillon/SbFileHelper.h>
 #include <Quillon/SoDebugError.h>
 #include <Quillon/SoError.h>
 #include <Quillon/SoLocalCpuBufferObject.h>
+#include <Quillon/SoPerfCounterManager.h>
 #include <Quillon/SoPreferences.h>
 
 #include <sys/statvfs.h>
@@ -101,7 +102,8 @@ std::string base64(const unsigned char* bytes, size_t n)
 } // namespace
 
 SoConverter::SoConverter()
-  : m_JZTTopo(new SoJZTTopoOctree), m_levelTiles(new SiLevelTileCache), m_nextLevelTiles(new SiLevelTileCache)
+  : m_JZTTopo(new SoJZTTopoOctree), m_levelTiles(new SiLevelTileCache), m_nextLevelTiles(new SiLevelTileCache),
+    m_perfManager(SoPerfCounterManager::getInstance())
 {
 }
 
@@ -177,11 +179,11 @@ int SoConverter::convert(SoConverterParameters* parameters)
     return CVT_INPUT_PARAMS_PROBLEM;
   }
 
-  SbElapsedTime elapsed;
   startConversion();
   const ConverterError initResult = init();
   if (initResult < 0)
     return initResult;
+  lookUpCounters();
 
   const bool verbose = m_parameters->isVerbose();
   const bool savedVerbose = SiFileManage::isVerbose();
@@ -196,9 +198,12 @@ int SoConverter::convert(SoConverterParameters* parameters)
         std::printf(" allocating disk space...\n");
       if (newOutput)
       {
-        SiFileManage::truncateFile(m_fout, 0);
-        if (!reserveDiskSpace())
-          throw static_cast<int>(CVT_NOT_ENOUGH_DISK_SPACE);
+        {
+          SoConverterPerfStep allocation(m_counters.diskAllocationTime);
+          SiFileManage::truncateFile(m_fout, 0);
+          if (!reserveDiskSpace())
+            throw static_cast<int>(CVT_NOT_ENOUGH_DISK_SPACE);
+        }
         printTime();
       }
     }
@@ -281,6 +286,27 @@ int SoConverter::convert(SoConverterParameters* parameters)
   if (!m_fromInitializeFiles)
     code = finalizeFiles(code);
   return code != 0 ? code : initResult;
+}
+
+void SoConverter::lookUpCounters()
+{
+  m_counters = RunCounters();
+  if (!m_perfManager)
+    return;
+  auto counter = [this](const char* name) -> SoPerfAccumCounter* {
+    auto* c = dynamic_cast<SoPerfAccumCounter*>(m_perfManager->getCounter(name));
+    return c && c->isEnabled() ? c : nullptr;
+  };
+  m_counters.diskAllocationTime = counter("JZTCONVERTER_DISK_ALLOCATION_TIME");
+  m_counters.readSourceTime = counter("JZTCONVERTER_READ_SOURCE_FILE_TIME");
+  m_counters.readSourceBytes = counter("JZTCONVERTER_READ_SOURCE_FILE_BYTES");
+  m_counters.readDestTime = counter("JZTCONVERTER_READ_DEST_FILE_TIME");
+  m_counters.readDestBytes = counter("JZTCONVERTER_READ_DEST_FILE_BYTES");
+  m_counters.computeTime = counter("JZTCONVERTER_COMPUTE_TILES_TIME");
+  m_counters.writeTime = counter("JZTCONVERTER_WRITE_TILES_TIME");
+  m_counters.writeBytes = counter("JZTCONVERTER_WRITE_TILES_BYTES");
+  m_counters.ioReadBytes = counter("PC_IO_READ_BYTES");
+  m_counters.ioWriteBytes = counter("PC_IO_WRITE_BYTES");
 }
 
 bool SoConverter::reserveDiskSpace()

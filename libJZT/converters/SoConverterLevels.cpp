@@ -8,6 +8,7 @@
 #include <JZT/compressors/SoDataCompressor.h>
 #include <JZT/readers/SoVRJztFileBorderReader.h>
 #include <JZTP/converters/SiLevelTileCache.h>
+#include <JZTP/converters/SoConverterPerfStep.h>
 #include <JZTP/readers/SiBitFile.h>
 #include <JZTP/readers/SiFileManage.h>
 
@@ -251,6 +252,7 @@ int SoConverter::buildSlab2Level(SbBox3i32& slabBox, char*& slabBufferPtr, void*
   auto ensureSlab = [&]() {
     if (!slabRead)
     {
+      SoConverterPerfStep read(m_counters.readSourceTime, m_counters.readSourceBytes, m_counters.ioReadBytes);
       char* p = slabStart;
       readSlab(slabBox, p, subSliceSize);
       slabRead = true;
@@ -284,15 +286,22 @@ int SoConverter::buildSlab2Level(SbBox3i32& slabBox, char*& slabBufferPtr, void*
         if (!m_bitFile->readBit(cf))
         {
           if (copyTiles)
-            buildTileFast(cf, octantTile[i], origin);
-          else
           {
-            ensureSlab();
-            buildTile(slabBox, slabBufferDim, slabStart, origin, octantTile[i]);
+            SoConverterPerfStep read(m_counters.readSourceTime, m_counters.readSourceBytes, m_counters.ioReadBytes);
+            buildTileFast(cf, octantTile[i], origin);
           }
-          addTileStatistics(cf, origin, octantTile[i], histogram, true);
+          else
+            ensureSlab();
+
+          // Cutting the tile from the slab and its statistics are the computing step.
+          {
+            SoConverterPerfStep compute(m_counters.computeTime);
+            if (!copyTiles)
+              buildTile(slabBox, slabBufferDim, slabStart, origin, octantTile[i]);
+            addTileStatistics(cf, origin, octantTile[i], histogram, true);
+          }
           inBuffer[i] = true;
-          if (outputTile(cf, static_cast<size_t>(m_tileSize), octantTile[i], true))
+          if (outputMeasuredTile(cf, octantTile[i]))
             fileIDsBuilt.push_back(cf);
           toMachineOrder(octantTile[i]);
         }
@@ -338,6 +347,12 @@ int SoConverter::buildSlab2Level(SbBox3i32& slabBox, char*& slabBufferPtr, void*
       return 0;
   }
   return 1;
+}
+
+bool SoConverter::outputMeasuredTile(int fileID, void* tile)
+{
+  SoConverterPerfStep write(m_counters.writeTime, m_counters.writeBytes, m_counters.ioWriteBytes);
+  return outputTile(fileID, static_cast<size_t>(m_tileSize), tile, true);
 }
 
 void SoConverter::buildTileFast(int fileID, void* tileData, const SbVec3i32&)
@@ -486,38 +501,50 @@ void SoConverter::buildLevel(std::vector<int>& fileIds, int level, int fromFileI
     const int pf = m_JZTTopo->getFileID(SoJZTTileID((tile.getID() - 1) >> 3));
     if (editing || !m_bitFile->readBit(pf))
     {
+      // The children in the file are read back; when editing, the missing ones take the
+      // default value.
       int present[8] = {0};
+      int childFile[8];
+      bool complete[8] = {false};
       int numPresent = 0;
       const void* children[8];
       std::copy(buffers.child, buffers.child + 8, children);
       for (int i = 0; i < 8; ++i)
       {
-        const int cf = m_JZTTopo->getFileID(SoJZTTileID(tile.getID() + i));
-        if (cf < 0)
+        childFile[i] = m_JZTTopo->getFileID(SoJZTTileID(tile.getID() + i));
+        if (childFile[i] < 0)
           continue;
-        const bool complete = m_bitFile->readBit(cf);
-        if (complete)
-        {
-          if (const void* kept = m_levelTiles->find(cf))
-            children[i] = kept;
-          else
-            inputTile(cf, static_cast<size_t>(m_tileSize), buffers.child[i], true);
-        }
-        else if (editing)
-          fillWithDefault(buffers.child[i], static_cast<size_t>(m_tileSize), m_parameters->getOutputDataFormat(),
-                          m_parameters->getDefaultValue());
-        else
+        complete[i] = m_bitFile->readBit(childFile[i]);
+        if (!complete[i] && !editing)
           continue;
         present[i] = 1;
         ++numPresent;
       }
+      {
+        SoConverterPerfStep read(m_counters.readDestTime, m_counters.readDestBytes, m_counters.ioReadBytes);
+        for (int i = 0; i < 8; ++i)
+          if (complete[i])
+          {
+            if (const void* kept = m_levelTiles->find(childFile[i]))
+              children[i] = kept;
+            else
+              inputTile(childFile[i], static_cast<size_t>(m_tileSize), buffers.child[i], true);
+          }
+      }
+      for (int i = 0; i < 8; ++i)
+        if (present[i] && !complete[i])
+          fillWithDefault(buffers.child[i], static_cast<size_t>(m_tileSize), m_parameters->getOutputDataFormat(),
+                          m_parameters->getDefaultValue());
       if (numPresent > 0)
       {
         void* kept = m_nextLevelTiles->add(pf);
         void* parent = kept ? kept : buffers.parent;
-        std::memset(parent, 0, static_cast<size_t>(m_tileSize));
-        sampleTile(T, 0, children, present, parent);
-        if (outputTile(pf, static_cast<size_t>(m_tileSize), parent, true))
+        {
+          SoConverterPerfStep compute(m_counters.computeTime);
+          std::memset(parent, 0, static_cast<size_t>(m_tileSize));
+          sampleTile(T, 0, children, present, parent);
+        }
+        if (outputMeasuredTile(pf, parent))
           fileIds.push_back(pf);
         if (kept)
           toMachineOrder(kept);

@@ -111,6 +111,16 @@ int SoJZTWriter::initialize(const SbString& filename, const SbBox3f& size, const
   return m_retCode;
 }
 
+int SoJZTWriter::initialize(const SbString& filename, const SoDataSet& data, int argc, char** argv)
+{
+  return initialize(filename, data.extent.getValue(), data.getDimension(), data.getDataType(), argc, argv);
+}
+
+int SoJZTWriter::initialize(const SbString& filename, const SoDataSet& data, SoConverterParameters* parameters)
+{
+  return initialize(filename, data.extent.getValue(), data.getDimension(), data.getDataType(), parameters);
+}
+
 void SoJZTWriter::initiateConverter(const SbString& filename, int argc, char** argv)
 {
   std::vector<std::string> args{"JZTWriter", filename.toStdString()};

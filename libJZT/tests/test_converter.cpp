@@ -8,8 +8,11 @@
 #include <JZT/readers/SoVRJztFileBorderReader.h>
 #include <JZT/readers/SoVRJztFileReader.h>
 #include <JZT/writers/SoVRJztFileWriter.h>
+#include <JZTP/readers/SiFileManage.h>
 
 #include <Quillon/SoCpuBufferObject.h>
+#include <Quillon/SoPerfAccumCounter.h>
+#include <Quillon/SoPerfCounterManager.h>
 #include <Quillon/SoPreferences.h>
 
 #include <Quillon/SoBufferObject.h>
@@ -17,10 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <csignal>
@@ -565,6 +572,131 @@ TEST_F(Converter, ReconvertedFileKeepsItsHistogram)
     EXPECT_EQ(tiles[size_t(f)], reference.tile(f)) << "file id " << f;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Performance counters
+
+namespace
+{
+// The file layer's and the converter's counters, registered disabled as the module does.
+const std::pair<const char*, const char*> kRunCounters[] = {
+  {"PC_IO_READ_BYTES", "Core"}, {"PC_IO_READ_CALL", "Core"}, {"PC_IO_WRITE_BYTES", "Core"},
+  {"PC_IO_WRITE_CALL", "Core"}, {"JZTCONVERTER_READ_SOURCE_FILE_TIME", "JZT"},
+  {"JZTCONVERTER_READ_DEST_FILE_TIME", "JZT"}, {"JZTCONVERTER_DISK_ALLOCATION_TIME", "JZT"},
+  {"JZTCONVERTER_COMPUTE_TILES_TIME", "JZT"}, {"JZTCONVERTER_WRITE_TILES_TIME", "JZT"},
+  {"JZTCONVERTER_READ_SOURCE_FILE_BYTES", "JZT"}, {"JZTCONVERTER_READ_DEST_FILE_BYTES", "JZT"},
+  {"JZTCONVERTER_WRITE_TILES_BYTES", "JZT"}};
+
+SoPerfAccumCounter* runCounter(const char* name)
+{
+  return dynamic_cast<SoPerfAccumCounter*>(SoPerfCounterManager::getInstance()->getCounter(name));
+}
+
+double counted(const char* name)
+{
+  return runCounter(name)->getValue();
+}
+
+// Registers the counters (once per process), switches them on or off and clears them.
+void setRunCounters(bool enabled)
+{
+  SoPerfCounterManager* manager = SoPerfCounterManager::getInstance();
+  for (const auto& c : kRunCounters)
+  {
+    const SoPerfCounter::LevelEnum level = std::string(c.first) == "PC_IO_READ_BYTES" ? SoPerfCounter::LOW : SoPerfCounter::MEDIUM;
+    manager->registerCounter(new SoPerfAccumCounter(c.first, "", c.second, level, false));
+    if (enabled)
+      manager->enableCounter(c.first);
+    else
+      manager->disableCounter(c.first);
+  }
+  SiFileManage::initPerfCounter();
+  manager->resetCounters();
+}
+
+// A run's counters give the bytes of the tiles it wrote and read back and time every step; a
+// run without them (not registered, or disabled) measures nothing and writes the same file.
+TEST_F(Converter, PerformanceCountersFollowTheTilesWrittenAndReadBack)
+{
+  // Four levels of 8^3 tiles: the coarser levels are built from tiles read back from the file,
+  // or from compressed tiles kept in memory when the memory limit leaves room for them.
+  const SbVec3i32 dim(64, 48, 40);
+  SoJZTTopoOctree topo;
+  topo.init(dim, SbVec3i32(8, 8, 8), 0);
+  const int levelMax = topo.getLevelMax();
+  ASSERT_EQ(levelMax, 3);
+  struct Case
+  {
+    const char* name;
+    std::vector<std::string> options;
+    bool compressed, kept;
+  };
+  const Case cases[] = {{"raw", {"-t", "8"}, false, false},
+                        {"gzip", {"-t", "8", "-c", "gzip", "-m", "0"}, true, false},
+                        {"gzip, kept in memory", {"-t", "8", "-c", "gzip"}, true, true}};
+  std::map<std::string, std::string> firstData;
+  const char* const states[] = {"not registered", "disabled", "enabled"};
+  for (int state = 0; state < 3; ++state)
+  {
+    if (state == 0 && runCounter("JZTCONVERTER_WRITE_TILES_BYTES"))
+      continue; // registered by an earlier test of this process
+    if (state > 0)
+      setRunCounters(state == 2);
+    for (const Case& c : cases)
+    {
+      const std::string name = std::to_string(&c - cases) + "_" + std::to_string(state);
+      if (state > 0)
+        SoPerfCounterManager::getInstance()->resetCounters();
+      FieldConverter converter(dim, SoDataSet::UNSIGNED_BYTE, field8);
+      ASSERT_EQ(convertField(converter, path(name + ".jzt"), c.options), 0) << c.name << ", " << states[state];
+      const std::string data = readText(path(name + ".dat"));
+      if (!firstData.count(c.name))
+        firstData[c.name] = data;
+      EXPECT_EQ(data, firstData[c.name]) << c.name << ", " << states[state];
+      if (state == 1)
+      {
+        for (const auto& counter : kRunCounters)
+          EXPECT_EQ(counted(counter.first), 0.) << c.name << ": " << counter.first;
+      }
+      if (state != 2)
+        continue;
+
+      // Bytes of a tile in the file: the tile, or its tile-info record and compressed blocks.
+      auto stored = [&](int f) {
+        int64_t record[3];
+        std::memcpy(record, data.data() + size_t(f) * 24, sizeof(record));
+        return c.compressed ? double(24 + record[1]) : 512.;
+      };
+      // Every tile is counted as written but the parents of full-resolution groups, built with
+      // their children; the tiles of the levels in between are read back once.
+      double written = 0, readBack = 0;
+      for (int f = 0; f < topo.getNumFileIDs(); ++f)
+      {
+        const int level = topo.level(topo.getTileID(f));
+        written += level != levelMax - 1 ? stored(f) : 0.;
+        readBack += level >= 1 && level <= levelMax - 1 ? stored(f) : 0.;
+      }
+      EXPECT_GT(readBack, 0.);
+      if (c.kept)
+        readBack = 0;
+      EXPECT_EQ(counted("JZTCONVERTER_WRITE_TILES_BYTES"), written) << c.name;
+      EXPECT_EQ(counted("JZTCONVERTER_READ_DEST_FILE_BYTES"), readBack) << c.name;
+      // The analytic source reads no file.
+      EXPECT_EQ(counted("JZTCONVERTER_READ_SOURCE_FILE_BYTES"), 0.) << c.name;
+      for (const char* time : {"JZTCONVERTER_DISK_ALLOCATION_TIME", "JZTCONVERTER_READ_SOURCE_FILE_TIME",
+                               "JZTCONVERTER_READ_DEST_FILE_TIME", "JZTCONVERTER_COMPUTE_TILES_TIME",
+                               "JZTCONVERTER_WRITE_TILES_TIME"})
+        if (!c.kept || std::string(time) != "JZTCONVERTER_READ_DEST_FILE_TIME")
+          EXPECT_GT(counted(time), 0.) << c.name << ": " << time;
+      EXPECT_GT(counted("PC_IO_READ_CALL"), 0.) << c.name;
+      EXPECT_GT(counted("PC_IO_WRITE_CALL"), 0.) << c.name;
+    }
+  }
+  // Tiles kept in memory give the file that tiles read back give.
+  EXPECT_TRUE(firstData["gzip"] == firstData["gzip, kept in memory"]);
+  setRunCounters(false);
+}
+} // namespace
+
 namespace
 {
 // A bordered multi-resolution source that counts the slices read from it.
@@ -612,6 +744,8 @@ TEST_F(Converter, FastUpdateCopiesTheSourceTiles)
   SoJZTTopoOctree topo;
   topo.init(dim, SbVec3i32(8, 8, 8), 0);
   const auto expected = readAllTiles(path("source.jzt"), topo.getNumFileIDs(), 512);
+  const double sourceTiles = topo.getNumFileIDsAtDepth(topo.getLevelMax());
+  setRunCounters(true);
 
   struct Case
   {
@@ -630,6 +764,7 @@ TEST_F(Converter, FastUpdateCopiesTheSourceTiles)
     std::unique_ptr<SoConverterParameters> parameters(SoConverterParameters::create(int(argv.size()), argv.data()));
     ASSERT_TRUE(parameters) << c.name;
     parameters->doUpdate(true);
+    SoPerfCounterManager::getInstance()->resetCounters();
     BorderSourceConverter converter;
     testing::internal::CaptureStdout();
     const int result = converter.convert(parameters.get());
@@ -639,7 +774,11 @@ TEST_F(Converter, FastUpdateCopiesTheSourceTiles)
     EXPECT_EQ(out.find("Using fast JZT update\n") != std::string::npos, c.copies) << c.name;
     EXPECT_EQ(converter.slicesRead() == 0, c.copies) << c.name << ": " << converter.slicesRead() << " slices";
     EXPECT_EQ(readAllTiles(output, topo.getNumFileIDs(), 512), expected) << c.name;
+    // Either way every full-resolution tile of the source is read through the file layer.
+    EXPECT_GE(counted("JZTCONVERTER_READ_SOURCE_FILE_BYTES"), sourceTiles * 512.) << c.name;
+    EXPECT_GT(counted("JZTCONVERTER_READ_SOURCE_FILE_TIME"), 0.) << c.name;
   }
+  setRunCounters(false);
   SoPreferences::setValue("JZT_CONVERTER_FAST_UPDATE", nullptr);
 }
 
@@ -790,6 +929,64 @@ TEST_F(Converter, WriterCallsOutsideItsLifeAndBadTiles)
   const auto tiles = readAllTiles(path("t.jzt"), 3, 512);
   EXPECT_EQ(tiles[2], std::vector<unsigned char>(512, 9));
   delete parameters;
+}
+} // namespace
+
+namespace
+{
+// The writer takes the extent, dimension and type of a data set; the file's header has them.
+TEST_F(Converter, WriterInitializedFromADataSet)
+{
+  const SbVec3i32 dim(20, 12, 10);
+  FieldReader* reader = new FieldReader;
+  reader->setField(dim, SoDataSet::UNSIGNED_SHORT, field8);
+  SoDataSet dataSet;
+  dataSet.setReader(reader);
+  EXPECT_EQ(dataSet.extent.getValue(), SbBox3f(SbVec3f(0, 0, 0), SbVec3f(20, 12, 10)));
+  const SbBox3f extent(SbVec3f(-1.5f, -2, -3), SbVec3f(5, 6.25f, 7));
+  dataSet.extent.setValue(extent);
+  const SoDataSet& constDataSet = dataSet;
+  EXPECT_EQ(constDataSet.getDimension(), dim);
+  EXPECT_EQ(constDataSet.getDataType(), SoDataSet::UNSIGNED_SHORT);
+
+  std::vector<uint16_t> voxels;
+  for (int z = 0; z < dim[2]; ++z)
+    for (int y = 0; y < dim[1]; ++y)
+      for (int x = 0; x < dim[0]; ++x)
+        voxels.push_back(static_cast<uint16_t>(field8(x, y, z)));
+  for (const bool withParameters : {false, true})
+  {
+    const std::string name = withParameters ? "ds_parameters" : "ds_options";
+    SoJZTWriter writer;
+    std::unique_ptr<SoConverterParameters> parameters;
+    if (withParameters)
+    {
+      parameters.reset(new SoConverterParameters);
+      parameters->setVerbose(false);
+      parameters->setTileDim(8);
+      ASSERT_EQ(writer.initialize(path(name + ".jzt").c_str(), constDataSet, parameters.get()), 0);
+    }
+    else
+    {
+      std::vector<std::string> options{"-q", "-t", "8"};
+      std::vector<char*> argv;
+      for (std::string& o : options)
+        argv.push_back(o.data());
+      ASSERT_EQ(writer.initialize(path(name + ".raw").c_str(), constDataSet, int(argv.size()), argv.data()), 0);
+    }
+    ASSERT_EQ(writer.writeSubVolume(SbBox3i32(SbVec3i32(0, 0, 0), dim - SbVec3i32(1, 1, 1)), voxels.data(), true, false), 0);
+    ASSERT_EQ(writer.finish(true), 0);
+
+    SoRef<SoVRJztFileReader> back = new SoVRJztFileReader;
+    ASSERT_EQ(back->setFilename(path(name + ".jzt").c_str()), 0) << name;
+    SbBox3f size;
+    SoDataSet::DataType type = SoDataSet::UNSIGNED_BYTE;
+    SbVec3i32 dimension;
+    ASSERT_EQ(back->getDataChar(size, type, dimension), SoVolumeReader::RD_NO_ERROR) << name;
+    EXPECT_EQ(size, extent) << name;
+    EXPECT_EQ(dimension, dim) << name;
+    EXPECT_EQ(type, SoDataSet::UNSIGNED_SHORT) << name;
+  }
 }
 } // namespace
 

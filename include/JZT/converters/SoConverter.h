@@ -30,6 +30,8 @@ class SoConverterParameters;
 class SoDataCompressInfo;
 class SoDataCompressor;
 class SoJZTTopoOctree;
+class SoPerfAccumCounter;
+class SoPerfCounterManager;
 class SoVolumeHistogram;
 class SoVolumeReader;
 
@@ -199,9 +201,30 @@ protected:
   // Tiles of the level last built, read by the next coarser level, and the tiles being built.
   SiLevelTileCache* m_levelTiles = nullptr;
   SiLevelTileCache* m_nextLevelTiles = nullptr;
+  // The core's performance counter manager, or null.
+  SoPerfCounterManager* m_perfManager = nullptr;
 
 private:
+  // Counters that a run feeds, looked up when it starts: null when not registered or disabled.
+  struct RunCounters
+  {
+    SoPerfAccumCounter* diskAllocationTime = nullptr;
+    SoPerfAccumCounter* readSourceTime = nullptr;
+    SoPerfAccumCounter* readSourceBytes = nullptr;
+    SoPerfAccumCounter* readDestTime = nullptr;
+    SoPerfAccumCounter* readDestBytes = nullptr;
+    SoPerfAccumCounter* computeTime = nullptr;
+    SoPerfAccumCounter* writeTime = nullptr;
+    SoPerfAccumCounter* writeBytes = nullptr;
+    // The file layer's byte counters, whose growth during a step is that step's bytes.
+    SoPerfAccumCounter* ioReadBytes = nullptr;
+    SoPerfAccumCounter* ioWriteBytes = nullptr;
+  };
+
   void usage();
+  void lookUpCounters();
+  // outputTile of a built tile, measured as a tile write.
+  bool outputMeasuredTile(int fileID, void* tile);
   // Runs with parameters parsed from a command line, which the converter then owns; null: usage.
   int convertParsed(SoConverterParameters* parsed);
   bool reserveDiskSpace();
@@ -218,4 +241,6 @@ private:
   void toMachineOrder(void* tile);
   SbDataType volumeDataType() const;
   bool isRGBA() const;
+
+  RunCounters m_counters;
 };

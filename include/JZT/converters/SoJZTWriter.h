@@ -59,6 +59,9 @@ public:
   // Caller-owned parameters (not null), marked as coming from the writer.
   int initialize(const SbString& filename, const SbBox3f& size, const SbVec3i32& dimension,
                  SoDataSet::DataType dataType, SoConverterParameters* parameters);
+  // The same with the extent (its extent field), dimension and data type of a data set.
+  int initialize(const SbString& filename, const SoDataSet& data, int argc, char** argv);
+  int initialize(const SbString& filename, const SoDataSet& data, SoConverterParameters* parameters);
 
   int writeSubVolume(const SbBox3i32& subVolume, const void* data, bool doLowerResolution = true,
                      bool doOverlappingTiles = true);

@@ -1,10 +1,12 @@
 #pragma once
 // The data set of the large-data library: for now its sample types and their properties,
-// which readers use to describe and convert voxels. The node itself joins with the tile loading.
+// which readers use to describe and convert voxels, its reader and what the reader tells of
+// the volume. The node itself joins with the tile loading.
 
 #include <JZT/SoJZTTileID.h>
 
 #include <Quillon/SbVec3i32.h>
+#include <Quillon/fields/SoSFBox3f.h>
 
 #include <memory>
 #include <vector>
@@ -46,14 +48,19 @@ public:
   SoDataSet(const SoDataSet&) = delete;
   SoDataSet& operator=(const SoDataSet&) = delete;
 
+  // World box of the volume; setReader sets it to the reader's extent.
+  SoSFBox3f extent;
+
   // The reader (one reference held) and the tile size of the data set (default 64^3).
   void setReader(SoVolumeReader* reader);
   SoVolumeReader* getReader() const { return m_reader; }
   void setTileDimension(const SbVec3i32& tileDimension);
   SbVec3i32 getTileDimension() const { return m_tileDimension; }
-  // Volume size in voxels and bytes per voxel, from the reader.
-  SbVec3i32 getDimension();
-  int getDatumSize();
+  // Volume size in voxels, value type and bytes per voxel, from the reader ((0, 0, 0),
+  // UNSIGNED_BYTE and 0 without a reader or when it cannot describe the volume).
+  SbVec3i32 getDimension() const;
+  DataType getDataType() const;
+  int getDatumSize() const;
 
   // Sizes 'buffer' to the tile (tile size x datum size) and fills it with the tile's voxels
   // read from the reader by sub-slices: every 2^s-th voxel of a tile s levels above the finest.
@@ -62,6 +69,8 @@ public:
 
 private:
   SoJZTTopoOctree& topology();
+  // The reader's description of the volume; false when there is none.
+  bool describe(SbBox3f& box, DataType& type, SbVec3i32& dimension) const;
 
   SoVolumeReader* m_reader = nullptr;
   SbVec3i32 m_tileDimension{64, 64, 64};

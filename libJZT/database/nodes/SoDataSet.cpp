@@ -24,6 +24,11 @@ void SoDataSet::setReader(SoVolumeReader* reader)
     m_reader->unref();
   m_reader = reader;
   m_topology.reset();
+  SbBox3f box;
+  DataType type;
+  SbVec3i32 dimension;
+  if (describe(box, type, dimension))
+    extent.setValue(box);
 }
 
 void SoDataSet::setTileDimension(const SbVec3i32& tileDimension)
@@ -32,17 +37,28 @@ void SoDataSet::setTileDimension(const SbVec3i32& tileDimension)
   m_topology.reset();
 }
 
-SbVec3i32 SoDataSet::getDimension()
+bool SoDataSet::describe(SbBox3f& box, DataType& type, SbVec3i32& dimension) const
 {
-  SbBox3f extent;
-  DataType type = UNSIGNED_BYTE;
-  SbVec3i32 dim(0, 0, 0);
-  if (!m_reader || m_reader->getDataChar(extent, type, dim) != SoVolumeReader::RD_NO_ERROR)
-    return SbVec3i32(0, 0, 0);
-  return dim;
+  return m_reader && m_reader->getDataChar(box, type, dimension) == SoVolumeReader::RD_NO_ERROR;
 }
 
-int SoDataSet::getDatumSize()
+SbVec3i32 SoDataSet::getDimension() const
+{
+  SbBox3f box;
+  DataType type;
+  SbVec3i32 dimension;
+  return describe(box, type, dimension) ? dimension : SbVec3i32(0, 0, 0);
+}
+
+SoDataSet::DataType SoDataSet::getDataType() const
+{
+  SbBox3f box;
+  DataType type;
+  SbVec3i32 dimension;
+  return describe(box, type, dimension) ? type : UNSIGNED_BYTE;
+}
+
+int SoDataSet::getDatumSize() const
 {
   return m_reader ? m_reader->getDataSize() : 0;
 }

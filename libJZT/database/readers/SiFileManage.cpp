@@ -3,8 +3,11 @@
 #include <Quillon/SbFileHelper.h>
 #include <Quillon/SoDebugError.h>
 #include <Quillon/SoInput.h>
+#include <Quillon/SoPerfAccumCounter.h>
+#include <Quillon/SoPerfCounterManager.h>
 #include <Quillon/SoPreferences.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +27,28 @@ void* toHandle(int fd)
 {
   return reinterpret_cast<void*>(static_cast<intptr_t>(fd) + 1);
 }
+
+// Bytes and calls of one direction of the file layer; null counters count nothing.
+struct IOCounters
+{
+  void lookUp(const char* bytesName, const char* callsName)
+  {
+    SoPerfCounterManager* manager = SoPerfCounterManager::getInstance();
+    bytes.store(dynamic_cast<SoPerfAccumCounter*>(manager->getCounter(bytesName)), std::memory_order_relaxed);
+    calls.store(dynamic_cast<SoPerfAccumCounter*>(manager->getCounter(callsName)), std::memory_order_relaxed);
+  }
+  void count(int64_t numBytes)
+  {
+    if (SoPerfAccumCounter* b = bytes.load(std::memory_order_relaxed))
+      b->increment(static_cast<double>(numBytes));
+    if (SoPerfAccumCounter* c = calls.load(std::memory_order_relaxed))
+      c->increment();
+  }
+  std::atomic<SoPerfAccumCounter*> bytes{nullptr};
+  std::atomic<SoPerfAccumCounter*> calls{nullptr};
+};
+IOCounters g_readCounters;
+IOCounters g_writeCounters;
 } // namespace
 
 int SiFileManage::descriptor(void* handle)
@@ -34,6 +59,12 @@ int SiFileManage::descriptor(void* handle)
 void SiFileManage::initClass()
 {
   s_winSeekOptim = SoPreferences::getBool("JZT_WIN_SEEK_OPTIM", FALSE) != FALSE;
+}
+
+void SiFileManage::initPerfCounter()
+{
+  g_readCounters.lookUp("PC_IO_READ_BYTES", "PC_IO_READ_CALL");
+  g_writeCounters.lookUp("PC_IO_WRITE_BYTES", "PC_IO_WRITE_CALL");
 }
 
 int SiFileManage::getFileMode(const char* mode)
@@ -81,12 +112,15 @@ void* SiFileManage::openFile(const SbString& name, const char* mode, bool)
 
 int64_t SiFileManage::readFile(void* handle, void* buf, size_t n)
 {
+  g_readCounters.count(static_cast<int64_t>(n));
   return ::read(descriptor(handle), buf, n);
 }
 
 int64_t SiFileManage::writeFile(void* handle, const void* buf, size_t n)
 {
-  return ::write(descriptor(handle), buf, n);
+  const int64_t written = ::write(descriptor(handle), buf, n);
+  g_writeCounters.count(written > 0 ? written : 0);
+  return written;
 }
 
 bool SiFileManage::writeFileAt(void* handle, int64_t offset, const void* buf, size_t n)
@@ -96,6 +130,7 @@ bool SiFileManage::writeFileAt(void* handle, int64_t offset, const void* buf, si
   while (n > 0)
   {
     const ssize_t written = ::pwrite64(fd, bytes, n, offset);
+    g_writeCounters.count(written > 0 ? written : 0);
     if (written < 0 && errno == EINTR)
       continue;
     if (written <= 0)

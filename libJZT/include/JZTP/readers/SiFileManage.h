@@ -13,8 +13,11 @@ class SiFileManage
 public:
   // Reads JZT_WIN_SEEK_OPTIM (no operation of this platform depends on it).
   static void initClass();
-  // The I/O counters feed the core's counter manager when it has one; this core has none.
-  static void initPerfCounter() {}
+  // Looks up the I/O counters of the core's counter manager: while registered and enabled,
+  // PC_IO_READ_BYTES and PC_IO_READ_CALL count the bytes requested and the calls of readFile,
+  // PC_IO_WRITE_BYTES and PC_IO_WRITE_CALL the bytes written and the calls of writeFile and
+  // writeFileAt. Counters registered later count once this is called again.
+  static void initPerfCounter();
 
   // Mode string to open flags: 'w' write-only, '+' read-write (wins over 'w'), 'a' append,
   // 'b' large file; other characters add nothing. 'w' does not truncate.
