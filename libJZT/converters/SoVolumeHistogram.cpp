@@ -220,6 +220,72 @@ namespace
 // Runs of equal neighbours would chain increments of one counter: 8-bit values are read eight
 // at a time and spread over eight interleaved tables of 32-bit counters, flushed before they can
 // overflow.
+uint64_t boxVoxels(const SbBox3i32& range)
+{
+  uint64_t voxels = 1;
+  for (int a = 0; a < 3; ++a)
+    voxels *= uint64_t(std::max(0, range.getMax()[a] - range.getMin()[a]));
+  return voxels;
+}
+
+// Large boxes of bytes: each pair of neighbours is one increment, in one of two tables of 65536
+// counters (smooth data keeps to few pairs, which stay in the cache); the pair counts are folded
+// into value counts at the end, flushed before a counter can overflow.
+void countBytePairs(const unsigned char* bytes, const SbVec3i32& arrayDim, const SbBox3i32& range, bool isSigned,
+                    uint64_t* counts)
+{
+  constexpr size_t kPairs = size_t(1) << 16;
+  std::vector<uint32_t> pairs(2 * kPairs, 0);
+  const auto fold = [&]() {
+    for (size_t hi = 0; hi < 256; ++hi)
+    {
+      uint64_t sum = 0;
+      for (size_t lo = 0; lo < 256; ++lo)
+      {
+        const uint64_t n = uint64_t(pairs[hi * 256 + lo]) + pairs[kPairs + hi * 256 + lo];
+        counts[lo] += n;
+        sum += n;
+      }
+      counts[hi] += sum;
+    }
+    std::fill(pairs.begin(), pairs.end(), 0u);
+  };
+  // Entry of a byte: signed bytes are offset by 128, that is their top bit flipped.
+  const uint64_t flip = isSigned ? 0x8080808080808080ull : 0;
+  const SbVec3i32& lo = range.getMin();
+  const SbVec3i32& hi = range.getMax();
+  const size_t sx = static_cast<size_t>(arrayDim[0]), sxy = sx * static_cast<size_t>(arrayDim[1]);
+  const size_t rowLength = size_t(std::max(0, hi[0] - lo[0]));
+  uint32_t* even = pairs.data();
+  uint32_t* odd = pairs.data() + kPairs;
+  uint64_t pending = 0;
+  for (int k = lo[2]; k < hi[2]; ++k)
+    for (int j = lo[1]; j < hi[1]; ++j)
+    {
+      if (pending + rowLength > std::numeric_limits<uint32_t>::max())
+      {
+        fold();
+        pending = 0;
+      }
+      pending += rowLength;
+      const unsigned char* row = bytes + size_t(j) * sx + size_t(k) * sxy + size_t(lo[0]);
+      size_t i = 0;
+      for (; i + 8 <= rowLength; i += 8)
+      {
+        uint64_t w;
+        std::memcpy(&w, row + i, 8);
+        w ^= flip;
+        ++even[w & 0xffff];
+        ++odd[(w >> 16) & 0xffff];
+        ++even[(w >> 32) & 0xffff];
+        ++odd[w >> 48];
+      }
+      for (; i < rowLength; ++i)
+        ++counts[size_t(row[i] ^ (isSigned ? 0x80 : 0))];
+    }
+  fold();
+}
+
 template <typename T>
 void countBox(const unsigned char* bytes, const SbVec3i32& arrayDim, const SbBox3i32& range, uint64_t* counts)
 {
@@ -278,10 +344,7 @@ bool SoVolumeHistogram::countingPays(const SbDataType& dataType, const SbBox3i32
 {
   if (!dataType.isInteger() || dataType.getSize() > 2)
     return false;
-  uint64_t voxels = 1;
-  for (int a = 0; a < 3; ++a)
-    voxels *= uint64_t(std::max(0, range.getMax()[a] - range.getMin()[a]));
-  return voxels >= (uint64_t(1) << (8 * dataType.getSize())) / 8;
+  return boxVoxels(range) >= (uint64_t(1) << (8 * dataType.getSize())) / 8;
 }
 
 bool SoVolumeHistogram::countValues(const void* data, const SbDataType& dataType, const SbVec3i32& arrayDim,
@@ -291,8 +354,20 @@ bool SoVolumeHistogram::countValues(const void* data, const SbDataType& dataType
   const size_t n = size_t(1) << (8 * dataType.getSize());
   switch (dataType.getType())
   {
-  case SbDataType::UNSIGNED_BYTE: counts.assign(n, 0); countBox<uint8_t>(bytes, arrayDim, range, counts.data()); return true;
-  case SbDataType::SIGNED_BYTE: counts.assign(n, 0); countBox<int8_t>(bytes, arrayDim, range, counts.data()); return true;
+  case SbDataType::UNSIGNED_BYTE:
+  case SbDataType::SIGNED_BYTE:
+  {
+    counts.assign(n, 0);
+    const bool isSigned = dataType.getType() == SbDataType::SIGNED_BYTE;
+    // The pair tables pay for their clearing and folding from about a million values on.
+    if (boxVoxels(range) >= (uint64_t(1) << 20))
+      countBytePairs(bytes, arrayDim, range, isSigned, counts.data());
+    else if (isSigned)
+      countBox<int8_t>(bytes, arrayDim, range, counts.data());
+    else
+      countBox<uint8_t>(bytes, arrayDim, range, counts.data());
+    return true;
+  }
   case SbDataType::UNSIGNED_SHORT: counts.assign(n, 0); countBox<uint16_t>(bytes, arrayDim, range, counts.data()); return true;
   case SbDataType::SIGNED_SHORT: counts.assign(n, 0); countBox<int16_t>(bytes, arrayDim, range, counts.data()); return true;
   default: return false;

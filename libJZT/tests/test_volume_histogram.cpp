@@ -205,11 +205,8 @@ namespace
 // Counts of a box by countValues against a plain count, and the histogram of those counts
 // against the histogram of the same box added value by value (with an undefined value).
 template <typename T>
-void checkCountsOfBox(SbDataType type)
+void checkCountsOfBox(SbDataType type, const SbVec3i32& dim, const SbBox3i32& box)
 {
-  const SbVec3i32 dim(13, 5, 4);
-  // Rows of 11 values: one eight-value word and a tail; runs of equal values and both extremes.
-  const SbBox3i32 box(SbVec3i32(1, 1, 1), SbVec3i32(12, 4, 3));
   std::vector<T> values(size_t(dim[0]) * dim[1] * dim[2]);
   for (size_t v = 0; v < values.size(); ++v)
     values[v] = v % 7 == 0 ? std::numeric_limits<T>::lowest()
@@ -218,9 +215,9 @@ void checkCountsOfBox(SbDataType type)
   std::vector<uint64_t> counts;
   ASSERT_TRUE(SoVolumeHistogram::countValues(values.data(), type, dim, box, counts));
   std::vector<uint64_t> expected(size_t(1) << (8 * sizeof(T)), 0);
-  for (int k = 1; k < 3; ++k)
-    for (int j = 1; j < 4; ++j)
-      for (int i = 1; i < 12; ++i)
+  for (int k = box.getMin()[2]; k < box.getMax()[2]; ++k)
+    for (int j = box.getMin()[1]; j < box.getMax()[1]; ++j)
+      for (int i = box.getMin()[0]; i < box.getMax()[0]; ++i)
         ++expected[size_t(int(values[(size_t(k) * dim[1] + j) * dim[0] + i]) - int(std::numeric_limits<T>::lowest()))];
   EXPECT_EQ(counts, expected);
 
@@ -254,10 +251,18 @@ void checkCountsOfBox(SbDataType type)
 
 TEST_F(VolumeHistogram, CountsOfBoxesForSmallIntegers)
 {
-  checkCountsOfBox<uint8_t>(SbDataType::UNSIGNED_BYTE);
-  checkCountsOfBox<int8_t>(SbDataType::SIGNED_BYTE);
-  checkCountsOfBox<uint16_t>(SbDataType::UNSIGNED_SHORT);
-  checkCountsOfBox<int16_t>(SbDataType::SIGNED_SHORT);
+  // Rows of 11 values: one eight-value word and a tail; runs of equal values and both extremes.
+  const SbVec3i32 dim(13, 5, 4);
+  const SbBox3i32 box(SbVec3i32(1, 1, 1), SbVec3i32(12, 4, 3));
+  checkCountsOfBox<uint8_t>(SbDataType::UNSIGNED_BYTE, dim, box);
+  checkCountsOfBox<int8_t>(SbDataType::SIGNED_BYTE, dim, box);
+  checkCountsOfBox<uint16_t>(SbDataType::UNSIGNED_SHORT, dim, box);
+  checkCountsOfBox<int16_t>(SbDataType::SIGNED_SHORT, dim, box);
+  // Over a million bytes, counted by pairs of neighbours: rows of 129 values leave one alone.
+  const SbVec3i32 largeDim(131, 101, 85);
+  const SbBox3i32 largeBox(SbVec3i32(1, 1, 1), SbVec3i32(130, 100, 84));
+  checkCountsOfBox<uint8_t>(SbDataType::UNSIGNED_BYTE, largeDim, largeBox);
+  checkCountsOfBox<int8_t>(SbDataType::SIGNED_BYTE, largeDim, largeBox);
   std::vector<uint64_t> counts{7};
   const std::vector<float> floats(8, 1.f);
   EXPECT_FALSE(SoVolumeHistogram::countValues(floats.data(), SbDataType::FLOAT, SbVec3i32(8, 1, 1),
