@@ -228,6 +228,32 @@ uint64_t boxVoxels(const SbBox3i32& range)
   return voxels;
 }
 
+// Calls row(first value, number of values) for each row of a box of values of 'valueSize'
+// bytes, and flush() whenever the values given since the last flush could overflow a 32-bit
+// counter; flush() is called once more at the end.
+template <typename Row, typename Flush>
+void forEachRow(const unsigned char* bytes, size_t valueSize, const SbVec3i32& arrayDim, const SbBox3i32& range,
+                Row row, Flush flush)
+{
+  const SbVec3i32& lo = range.getMin();
+  const SbVec3i32& hi = range.getMax();
+  const size_t sx = static_cast<size_t>(arrayDim[0]), sxy = sx * static_cast<size_t>(arrayDim[1]);
+  const size_t rowLength = size_t(std::max(0, hi[0] - lo[0]));
+  uint64_t pending = 0;
+  for (int k = lo[2]; k < hi[2]; ++k)
+    for (int j = lo[1]; j < hi[1]; ++j)
+    {
+      if (pending + rowLength > std::numeric_limits<uint32_t>::max())
+      {
+        flush();
+        pending = 0;
+      }
+      pending += rowLength;
+      row(bytes + (size_t(j) * sx + size_t(k) * sxy + size_t(lo[0])) * valueSize, rowLength);
+    }
+  flush();
+}
+
 // Large boxes of bytes: each pair of neighbours is one increment, in one of two tables of 65536
 // counters (smooth data keeps to few pairs, which stay in the cache); the pair counts are folded
 // into value counts at the end, flushed before a counter can overflow.
@@ -252,38 +278,23 @@ void countBytePairs(const unsigned char* bytes, const SbVec3i32& arrayDim, const
   };
   // Entry of a byte: signed bytes are offset by 128, that is their top bit flipped.
   const uint64_t flip = isSigned ? 0x8080808080808080ull : 0;
-  const SbVec3i32& lo = range.getMin();
-  const SbVec3i32& hi = range.getMax();
-  const size_t sx = static_cast<size_t>(arrayDim[0]), sxy = sx * static_cast<size_t>(arrayDim[1]);
-  const size_t rowLength = size_t(std::max(0, hi[0] - lo[0]));
   uint32_t* even = pairs.data();
   uint32_t* odd = pairs.data() + kPairs;
-  uint64_t pending = 0;
-  for (int k = lo[2]; k < hi[2]; ++k)
-    for (int j = lo[1]; j < hi[1]; ++j)
+  forEachRow(bytes, 1, arrayDim, range, [&](const unsigned char* row, size_t rowLength) {
+    size_t i = 0;
+    for (; i + 8 <= rowLength; i += 8)
     {
-      if (pending + rowLength > std::numeric_limits<uint32_t>::max())
-      {
-        fold();
-        pending = 0;
-      }
-      pending += rowLength;
-      const unsigned char* row = bytes + size_t(j) * sx + size_t(k) * sxy + size_t(lo[0]);
-      size_t i = 0;
-      for (; i + 8 <= rowLength; i += 8)
-      {
-        uint64_t w;
-        std::memcpy(&w, row + i, 8);
-        w ^= flip;
-        ++even[w & 0xffff];
-        ++odd[(w >> 16) & 0xffff];
-        ++even[(w >> 32) & 0xffff];
-        ++odd[w >> 48];
-      }
-      for (; i < rowLength; ++i)
-        ++counts[size_t(row[i] ^ (isSigned ? 0x80 : 0))];
+      uint64_t w;
+      std::memcpy(&w, row + i, 8);
+      w ^= flip;
+      ++even[w & 0xffff];
+      ++odd[(w >> 16) & 0xffff];
+      ++even[(w >> 32) & 0xffff];
+      ++odd[w >> 48];
     }
-  fold();
+    for (; i < rowLength; ++i)
+      ++counts[size_t(row[i] ^ (flip & 0xff))];
+  }, fold);
 }
 
 template <typename T>
@@ -306,37 +317,22 @@ void countBox(const unsigned char* bytes, const SbVec3i32& arrayDim, const SbBox
   };
   // Entry of a byte: signed bytes are offset by 128, that is their top bit flipped.
   constexpr uint64_t flip = lowest < 0 ? 0x8080808080808080ull : 0;
-  const SbVec3i32& lo = range.getMin();
-  const SbVec3i32& hi = range.getMax();
-  const size_t sx = static_cast<size_t>(arrayDim[0]), sxy = sx * static_cast<size_t>(arrayDim[1]);
-  const size_t rowLength = size_t(std::max(0, hi[0] - lo[0]));
-  uint64_t pending = 0;
-  for (int k = lo[2]; k < hi[2]; ++k)
-    for (int j = lo[1]; j < hi[1]; ++j)
-    {
-      if (pending + rowLength > std::numeric_limits<uint32_t>::max())
+  uint32_t* t = part.data();
+  forEachRow(bytes, sizeof(T), arrayDim, range, [&](const unsigned char* row, size_t rowLength) {
+    size_t i = 0;
+    if constexpr (lanes == 8)
+      for (; i + 8 <= rowLength; i += 8)
       {
-        flush();
-        pending = 0;
-      }
-      pending += rowLength;
-      const unsigned char* row = bytes + (size_t(j) * sx + size_t(k) * sxy + size_t(lo[0])) * sizeof(T);
-      size_t i = 0;
-      uint32_t* t = part.data();
-      if constexpr (lanes == 8)
-        for (; i + 8 <= rowLength; i += 8)
-        {
-          uint64_t w;
-          std::memcpy(&w, row + i, 8);
-          w ^= flip;
+        uint64_t w;
+        std::memcpy(&w, row + i, 8);
+        w ^= flip;
 #pragma GCC unroll 8
-          for (size_t l = 0; l < 8; ++l)
-            ++t[l * n + ((w >> (8 * l)) & 0xff)];
-        }
-      for (; i < rowLength; ++i)
-        ++t[entry(row + i * sizeof(T))];
-    }
-  flush();
+        for (size_t l = 0; l < 8; ++l)
+          ++t[l * n + ((w >> (8 * l)) & 0xff)];
+      }
+    for (; i < rowLength; ++i)
+      ++t[entry(row + i * sizeof(T))];
+  }, flush);
 }
 } // namespace
 
