@@ -22,7 +22,7 @@ struct ValueType
 {
   vk::Format format;
   uint32_t stride;
-  ShaderProgram::ResourceType list;
+  ShaderProgram::ResourceType list = ShaderProgram::DEFAULT_UNIFORM;
 };
 
 bool isSamplerType(int glType)
@@ -63,7 +63,6 @@ bool lookUpValueType(int glType, ValueType& type)
     if (row.glType == glType)
     {
       type = row.type;
-      type.list = ShaderProgram::DEFAULT_UNIFORM;
       return true;
     }
   }
