@@ -12,12 +12,12 @@
 #include <Quillon/SbVec2s.h>
 #include <Quillon/SbVec3f.h>
 #include <Quillon/SbVec4f.h>
+#include <Quillon/SoPath.h>
 
 #include <cstdint>
 
 class SbThreadMutex;
 class SoFieldContainer;
-class SoFullPath;
 class ScInput;
 class ScOutput;
 class SoMemoryObject;

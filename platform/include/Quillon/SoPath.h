@@ -54,17 +54,9 @@ private:
   friend class SoTempPath;
 };
 
-// A path that also shows hidden children (kits); here every path already does.
-class SoFullPath : public SoPath
-{
-public:
-  SoNode* getTail() const { return SoPath::getTail(); }
-  int getLength() const { return SoPath::getLength(); }
-
-private:
-  SoFullPath() = default;
-  ~SoFullPath() override = default;
-};
+// A path that also shows hidden children (kits). Every path here already does, so a full path
+// is the path itself and casting a path to one is exact.
+using SoFullPath = SoPath;
 
 // Action's current path: no references taken.
 class SoTempPath : public SoPath
