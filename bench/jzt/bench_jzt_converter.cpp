@@ -7,7 +7,8 @@
 // the conversion is measured, not the voxel generator. The volume's side is QLN_BENCH_JZT_SIDE
 // voxels (default 1024, that is 1 GiB, held in memory); files go to QLN_BENCH_JZT_DIR (default
 // /tmp). Runs vary with the machine's load: compare medians of several repetitions, interleaved
-// (--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true).
+// (--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true), or run
+// BM_PairedRatios, which times each ratio's two sides back to back and reports the ratios.
 
 #include <JZT/SoJZTLargeDataManagement.h>
 #include <JZT/converters/SoBaseJZTConverter.h>
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -223,46 +225,134 @@ void BM_ConvertGzip(benchmark::State& state)
   removeOutput(dir() + "/bench_jzt_gzip");
 }
 
-void BM_CopyWithCpAndSync(benchmark::State& state)
+std::string referenceData()
 {
-  const std::string src = dir() + "/" + kReference + ".dat", dst = dir() + "/bench_jzt_copy.dat";
-  const std::string command = "cp '" + src + "' '" + dst + "' && sync";
-  for (auto _ : state)
-  {
-    state.PauseTiming();
-    std::remove(dst.c_str());
-    warmPageCache(fileSize(src));
-    state.ResumeTiming();
-    if (std::system(command.c_str()) != 0)
-      state.SkipWithError("cp failed");
-  }
-  std::remove(dst.c_str());
-  state.SetBytesProcessed(int64_t(state.iterations()) * fileSize(src));
+  return dir() + "/" + kReference + ".dat";
 }
 
-void BM_Compress2Tiles(benchmark::State& state)
+// Copies the reference output with cp, then sync; false when cp fails.
+bool copyWithCpAndSync()
 {
-  const std::string src = dir() + "/" + kReference + ".dat";
+  const std::string dst = dir() + "/bench_jzt_copy.dat";
+  const bool copied = std::system(("cp '" + referenceData() + "' '" + dst + "' && sync").c_str()) == 0;
+  std::remove(dst.c_str());
+  return copied;
+}
+
+// Compresses every tile of the reference output with compress2 at level 3, as the conversion
+// compresses its tiles; false when the reference cannot be read.
+bool compressReferenceTiles()
+{
+  const std::string src = referenceData();
   const int fd = ::open(src.c_str(), O_RDONLY);
   const size_t size = size_t(fileSize(src));
   void* map = fd >= 0 && size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
   if (map == MAP_FAILED)
   {
-    state.SkipWithError("no uncompressed output to read");
-    return;
+    if (fd >= 0)
+      ::close(fd);
+    return false;
   }
   const size_t tileBytes = size_t(kTile) * kTile * kTile;
   std::vector<unsigned char> out(compressBound(uLong(tileBytes)));
-  for (auto _ : state)
-    for (size_t offset = 0; offset + tileBytes <= size; offset += tileBytes)
-    {
-      uLongf n = uLongf(out.size());
-      compress2(out.data(), &n, static_cast<const Bytef*>(map) + offset, uLong(tileBytes), 3);
-      benchmark::DoNotOptimize(out.data());
-    }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+  for (size_t offset = 0; offset + tileBytes <= size; offset += tileBytes)
+  {
+    uLongf n = uLongf(out.size());
+    compress2(out.data(), &n, static_cast<const Bytef*>(map) + offset, uLong(tileBytes), 3);
+    benchmark::DoNotOptimize(out.data());
+  }
   ::munmap(map, size);
   ::close(fd);
+  return true;
+}
+
+void BM_CopyWithCpAndSync(benchmark::State& state)
+{
+  for (auto _ : state)
+  {
+    state.PauseTiming();
+    warmPageCache(g_uncompressedBytes);
+    state.ResumeTiming();
+    if (!copyWithCpAndSync())
+      state.SkipWithError("cp failed");
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * g_uncompressedBytes);
+}
+
+void BM_Compress2Tiles(benchmark::State& state)
+{
+  for (auto _ : state)
+    if (!compressReferenceTiles())
+      state.SkipWithError("no uncompressed output to read");
+  state.SetBytesProcessed(int64_t(state.iterations()) * g_uncompressedBytes);
+}
+
+// Seconds that one run of 'work' takes, started from the same warm state as every other run.
+template <class Work>
+double warmedSeconds(Work work)
+{
+  warmPageCache(g_uncompressedBytes);
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n == 0 ? 0. : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The two ratios of the targets, each from runs made back to back (in alternating order) so
+// that both sides of a ratio see the same machine, whose speed drifts between repetitions:
+// conversion rate over the rate of cp + sync (uncompressed), and over compress2's rate (gzip),
+// the median of QLN_BENCH_JZT_PAIRS pairs (default 5), with the lowest and highest.
+void BM_PairedRatios(benchmark::State& state)
+{
+  const char* pairsText = std::getenv("QLN_BENCH_JZT_PAIRS");
+  const int pairs = std::max(1, pairsText ? std::atoi(pairsText) : 5);
+  const auto plain = [] {
+    convertOnce("bench_jzt_plain", false);
+    ::sync();
+  };
+  const auto gzip = [] {
+    convertOnce("bench_jzt_gzip", true);
+    ::sync();
+  };
+  std::vector<double> uncompressed, compressed;
+  for (auto _ : state)
+    for (int p = 0; p < pairs; ++p)
+    {
+      const bool conversionFirst = p % 2 == 0;
+      double conversion = 0, copy = 0, compress = 0, gzipConversion = 0;
+      if (conversionFirst)
+      {
+        conversion = warmedSeconds(plain);
+        copy = warmedSeconds(copyWithCpAndSync);
+        gzipConversion = warmedSeconds(gzip);
+        compress = warmedSeconds(compressReferenceTiles);
+      }
+      else
+      {
+        copy = warmedSeconds(copyWithCpAndSync);
+        conversion = warmedSeconds(plain);
+        compress = warmedSeconds(compressReferenceTiles);
+        gzipConversion = warmedSeconds(gzip);
+      }
+      removeOutput(dir() + "/bench_jzt_plain");
+      removeOutput(dir() + "/bench_jzt_gzip");
+      // Both sides of a pair process the same bytes: the ratio of rates is the inverse ratio
+      // of times.
+      uncompressed.push_back(copy / conversion);
+      compressed.push_back(compress / gzipConversion);
+    }
+  state.counters["uncompressed_vs_cp"] = median(uncompressed);
+  state.counters["uncompressed_min"] = *std::min_element(uncompressed.begin(), uncompressed.end());
+  state.counters["uncompressed_max"] = *std::max_element(uncompressed.begin(), uncompressed.end());
+  state.counters["gzip_vs_compress2"] = median(compressed);
+  state.counters["gzip_min"] = *std::min_element(compressed.begin(), compressed.end());
+  state.counters["gzip_max"] = *std::max_element(compressed.begin(), compressed.end());
 }
 
 BENCHMARK(BM_ConvertUncompressed)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -270,6 +360,7 @@ BENCHMARK(BM_ConvertUncompressedNoStatistics)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_CopyWithCpAndSync)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Compress2Tiles)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ConvertGzip)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PairedRatios)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
