@@ -182,47 +182,20 @@ void timedConversion(benchmark::State& state, Conversion conversion)
   state.counters["sync_s"] += std::chrono::duration<double>(Clock::now() - converted).count();
 }
 
-void BM_ConvertUncompressed(benchmark::State& state)
+// One conversion into dir()/<name> per iteration, each from the same warm state.
+void BM_Convert(benchmark::State& state, const char* name, bool gzip, bool statistics)
 {
+  const std::string base = dir() + "/" + name;
   for (auto _ : state)
   {
     state.PauseTiming();
-    removeOutput(dir() + "/bench_jzt_plain");
+    removeOutput(base);
     warmPageCache(g_uncompressedBytes);
     state.ResumeTiming();
-    timedConversion(state, [] { convertOnce("bench_jzt_plain", false); });
+    timedConversion(state, [&] { convertOnce(name, gzip, statistics); });
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * g_uncompressedBytes);
-  removeOutput(dir() + "/bench_jzt_plain");
-}
-
-// Without histogram and tile ranges: the tile path alone.
-void BM_ConvertUncompressedNoStatistics(benchmark::State& state)
-{
-  for (auto _ : state)
-  {
-    state.PauseTiming();
-    removeOutput(dir() + "/bench_jzt_nostat");
-    warmPageCache(g_uncompressedBytes);
-    state.ResumeTiming();
-    timedConversion(state, [] { convertOnce("bench_jzt_nostat", false, false); });
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * g_uncompressedBytes);
-  removeOutput(dir() + "/bench_jzt_nostat");
-}
-
-void BM_ConvertGzip(benchmark::State& state)
-{
-  for (auto _ : state)
-  {
-    state.PauseTiming();
-    removeOutput(dir() + "/bench_jzt_gzip");
-    warmPageCache(g_uncompressedBytes);
-    state.ResumeTiming();
-    timedConversion(state, [] { convertOnce("bench_jzt_gzip", true); });
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * g_uncompressedBytes);
-  removeOutput(dir() + "/bench_jzt_gzip");
+  removeOutput(base);
 }
 
 std::string referenceData()
@@ -355,11 +328,15 @@ void BM_PairedRatios(benchmark::State& state)
   state.counters["gzip_max"] = *std::max_element(compressed.begin(), compressed.end());
 }
 
-BENCHMARK(BM_ConvertUncompressed)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_ConvertUncompressedNoStatistics)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Convert, Uncompressed, "bench_jzt_plain", false, true)
+  ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// Without histogram and tile ranges: the tile path alone.
+BENCHMARK_CAPTURE(BM_Convert, UncompressedNoStatistics, "bench_jzt_nostat", false, false)
+  ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_CopyWithCpAndSync)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Compress2Tiles)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_ConvertGzip)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Convert, Gzip, "bench_jzt_gzip", true, true)
+  ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PairedRatios)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

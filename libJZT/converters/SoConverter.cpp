@@ -7,10 +7,10 @@
 #include <JZT/converters/SoConverterParameters.h>
 #include <JZT/readers/SoJZTReader.h>
 #include <JZT/readers/SoVolumeReader.h>
+#include <JZTP/converters/SiLevelTileCache.h>
 #include <JZTP/converters/SoConverterPerfStep.h>
 #include <JZTP/readers/SiBitFile.h>
 #include <JZTP/readers/SiFileManage.h>
-#include <JZTP/converters/SiLevelTileCache.h>
 
 #include <Quillon/SbFileHelper.h>
 #include <Quillon/SoDebugError.h>

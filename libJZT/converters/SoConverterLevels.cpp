@@ -246,7 +246,6 @@ int SoConverter::buildSlab2Level(SbBox3i32& slabBox, char*& slabBufferPtr, void*
   const int count = m_JZTTopo->getNumFileIDsAtDepth(m_levelMax);
   const int64_t firstTileOfLevel = m_levelMax > 0 ? m_JZTTopo->getSumTilesAtDepth(m_levelMax - 1) : 0;
   const bool headerOnly = m_parameters->getOutputHeaderOnly();
-  const SbVec3i32 T = m_parameters->getTileDim();
   char* const slabStart = slabBufferPtr;
   bool slabRead = false;
   auto ensureSlab = [&]() {
@@ -331,14 +330,9 @@ int SoConverter::buildSlab2Level(SbBox3i32& slabBox, char*& slabBufferPtr, void*
           if (present[i] && !inBuffer[i])
             inputTile(m_JZTTopo->getFileID(SoJZTTileID(tile.getID() + i)), static_cast<size_t>(m_tileSize),
                       octantTile[i], true);
-        void* kept = m_nextLevelTiles->add(pf);
-        void* parent = kept ? kept : parentTile;
-        std::memset(parent, 0, static_cast<size_t>(m_tileSize));
-        sampleTile(T, 0, octantTile, present, parent);
-        if (outputTile(pf, static_cast<size_t>(m_tileSize), parent, true))
+        // Built with their children, these parents feed no counter.
+        if (outputParent(pf, octantTile, present, parentTile, false))
           fileIDsBuilt.push_back(pf);
-        if (kept)
-          toMachineOrder(kept);
       }
     }
     ++m_numTilesGenerated;
@@ -353,6 +347,24 @@ bool SoConverter::outputMeasuredTile(int fileID, void* tile)
 {
   SoConverterPerfStep write(m_counters.writeTime, m_counters.writeBytes, m_counters.ioWriteBytes);
   return outputTile(fileID, static_cast<size_t>(m_tileSize), tile, true);
+}
+
+bool SoConverter::outputParent(int fileID, const void* const* children, const int* present, void* buffer, bool measured)
+{
+  const SbVec3i32 T = m_parameters->getTileDim();
+  // The parent is sampled where the next level will find it, when there is room for it.
+  void* kept = m_nextLevelTiles->add(fileID);
+  void* parent = kept ? kept : buffer;
+  {
+    SoConverterPerfStep compute(measured ? m_counters.computeTime : nullptr);
+    std::memset(parent, 0, static_cast<size_t>(m_tileSize));
+    sampleTile(T, 0, children, present, parent);
+  }
+  const bool written = measured ? outputMeasuredTile(fileID, parent)
+                                : outputTile(fileID, static_cast<size_t>(m_tileSize), parent, true);
+  if (kept)
+    toMachineOrder(kept);
+  return written;
 }
 
 void SoConverter::buildTileFast(int fileID, void* tileData, const SbVec3i32&)
@@ -486,7 +498,6 @@ void SoConverter::buildLevel(std::vector<int>& fileIds, int level, int fromFileI
   if (m_parameters->isVerbose())
     std::printf("Building level %d...\n", level);
   const bool editing = m_parameters->isForEditing();
-  const SbVec3i32 T = m_parameters->getTileDim();
   const int first = m_JZTTopo->getSumFileIDsAtDepth(level);
   const int count = m_JZTTopo->getNumFileIDsAtDepth(level + 1);
   const int64_t firstTileOfLevel = m_JZTTopo->getSumTilesAtDepth(level);
@@ -537,17 +548,8 @@ void SoConverter::buildLevel(std::vector<int>& fileIds, int level, int fromFileI
                           m_parameters->getDefaultValue());
       if (numPresent > 0)
       {
-        void* kept = m_nextLevelTiles->add(pf);
-        void* parent = kept ? kept : buffers.parent;
-        {
-          SoConverterPerfStep compute(m_counters.computeTime);
-          std::memset(parent, 0, static_cast<size_t>(m_tileSize));
-          sampleTile(T, 0, children, present, parent);
-        }
-        if (outputMeasuredTile(pf, parent))
+        if (outputParent(pf, children, present, buffers.parent, true))
           fileIds.push_back(pf);
-        if (kept)
-          toMachineOrder(kept);
       }
     }
     ++m_numTilesGenerated;

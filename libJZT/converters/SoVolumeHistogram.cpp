@@ -216,10 +216,6 @@ void SoVolumeHistogram::widenExtremes(T tmin, T tmax)
 
 namespace
 {
-// Counts a box of 8- or 16-bit values into 'counts' (one entry per value, the lowest first).
-// Runs of equal neighbours would chain increments of one counter: 8-bit values are read eight
-// at a time and spread over eight interleaved tables of 32-bit counters, flushed before they can
-// overflow.
 uint64_t boxVoxels(const SbBox3i32& range)
 {
   uint64_t voxels = 1;
@@ -297,6 +293,10 @@ void countBytePairs(const unsigned char* bytes, const SbVec3i32& arrayDim, const
   }, fold);
 }
 
+// Counts a box of 8- or 16-bit values into 'counts' (one entry per value, the lowest first).
+// Runs of equal neighbours would chain increments of one counter: 8-bit values are read eight
+// at a time and spread over eight interleaved tables of 32-bit counters, flushed before they can
+// overflow.
 template <typename T>
 void countBox(const unsigned char* bytes, const SbVec3i32& arrayDim, const SbBox3i32& range, uint64_t* counts)
 {

@@ -685,8 +685,11 @@ TEST_F(Converter, PerformanceCountersFollowTheTilesWrittenAndReadBack)
       for (const char* time : {"JZTCONVERTER_DISK_ALLOCATION_TIME", "JZTCONVERTER_READ_SOURCE_FILE_TIME",
                                "JZTCONVERTER_READ_DEST_FILE_TIME", "JZTCONVERTER_COMPUTE_TILES_TIME",
                                "JZTCONVERTER_WRITE_TILES_TIME"})
-        if (!c.kept || std::string(time) != "JZTCONVERTER_READ_DEST_FILE_TIME")
-          EXPECT_GT(counted(time), 0.) << c.name << ": " << time;
+      {
+        // Tiles kept in memory leave no read-back to time.
+        const bool timed = !(c.kept && std::string(time) == "JZTCONVERTER_READ_DEST_FILE_TIME");
+        EXPECT_TRUE(!timed || counted(time) > 0.) << c.name << ": " << time;
+      }
       EXPECT_GT(counted("PC_IO_READ_CALL"), 0.) << c.name;
       EXPECT_GT(counted("PC_IO_WRITE_CALL"), 0.) << c.name;
     }

@@ -225,6 +225,9 @@ private:
   void lookUpCounters();
   // outputTile of a built tile, measured as a tile write.
   bool outputMeasuredTile(int fileID, void* tile);
+  // Samples a parent from its children and writes it (measured as computing and writing when
+  // 'measured'); the parent goes to the level tiles when they have room, else into 'buffer'.
+  bool outputParent(int fileID, const void* const* children, const int* present, void* buffer, bool measured);
   // Runs with parameters parsed from a command line, which the converter then owns; null: usage.
   int convertParsed(SoConverterParameters* parsed);
   bool reserveDiskSpace();

@@ -1,7 +1,6 @@
 #include <Quillon/SoPerfAccumCounter.h>
 #include <Quillon/SoPerfCounter.h>
 #include <Quillon/SoPerfCounterManager.h>
-#include <Quillon/SoPerfStateCounter.h>
 
 SoPerfCounter::SoPerfCounter(const SbString& name, const SbString& description, const SbString& category,
                              LevelEnum level, bool enabled)
@@ -25,18 +24,6 @@ void SoPerfAccumCounter::increment(double amount)
   while (!m_value.compare_exchange_weak(value, value + amount, std::memory_order_relaxed))
   {
   }
-}
-
-SoPerfStateCounter::SoPerfStateCounter(const SbString& name, const SbString& description, const SbString& category,
-                                       LevelEnum level, bool enabled)
-  : SoPerfCounter(name, description, category, level, enabled)
-{
-}
-
-void SoPerfStateCounter::setValue(double value)
-{
-  if (isEnabled())
-    m_value.store(value, std::memory_order_relaxed);
 }
 
 SoPerfCounterManager* SoPerfCounterManager::getInstance()

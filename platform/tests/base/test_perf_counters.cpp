@@ -1,8 +1,7 @@
-// Performance counters: registration and lookup by name, accumulating and state values,
-// enabling and disabling, concurrent feeding.
+// Performance counters: registration and lookup by name, accumulated values, enabling and
+// disabling, concurrent feeding.
 #include <Quillon/SoPerfAccumCounter.h>
 #include <Quillon/SoPerfCounterManager.h>
-#include <Quillon/SoPerfStateCounter.h>
 
 #include <gtest/gtest.h>
 
@@ -21,9 +20,9 @@ SoPerfCounterManager& manager()
 TEST(SoPerfCounterManagerTest, RegisteredCountersAreFoundByName)
 {
   auto* bytes = new SoPerfAccumCounter("TEST_REG_BYTES", "Bytes of the test", "Core", SoPerfCounter::LOW, false);
-  auto* state = new SoPerfStateCounter("TEST_REG_STATE", "State of the test", "JZT", SoPerfCounter::MEDIUM, true);
+  auto* calls = new SoPerfAccumCounter("TEST_REG_CALLS", "Calls of the test", "JZT", SoPerfCounter::MEDIUM, true);
   ASSERT_TRUE(manager().registerCounter(bytes));
-  ASSERT_TRUE(manager().registerCounter(state));
+  ASSERT_TRUE(manager().registerCounter(calls));
   EXPECT_EQ(SoPerfCounterManager::getInstance(), &manager());
 
   SoPerfCounter* found = manager().getCounter("TEST_REG_BYTES");
@@ -32,16 +31,16 @@ TEST(SoPerfCounterManagerTest, RegisteredCountersAreFoundByName)
   EXPECT_EQ(found->getCategory(), "Core");
   EXPECT_EQ(found->getLevel(), SoPerfCounter::LOW);
   EXPECT_FALSE(found->isEnabled());
-  EXPECT_EQ(manager().getCounter("TEST_REG_STATE"), state);
-  EXPECT_EQ(state->getLevel(), SoPerfCounter::MEDIUM);
-  EXPECT_TRUE(state->isEnabled());
+  EXPECT_EQ(manager().getCounter("TEST_REG_CALLS"), calls);
+  EXPECT_EQ(calls->getLevel(), SoPerfCounter::MEDIUM);
+  EXPECT_TRUE(calls->isEnabled());
   EXPECT_EQ(manager().getCounter("TEST_REG_MISSING"), nullptr);
 
   // A second counter of a registered name is refused; the first one stays, with its value.
-  state->setValue(7.);
-  EXPECT_FALSE(manager().registerCounter(new SoPerfStateCounter("TEST_REG_STATE", "", "", SoPerfCounter::LOW, true)));
-  EXPECT_EQ(manager().getCounter("TEST_REG_STATE"), state);
-  EXPECT_EQ(state->getValue(), 7.);
+  calls->increment(7.);
+  EXPECT_FALSE(manager().registerCounter(new SoPerfAccumCounter("TEST_REG_CALLS", "", "", SoPerfCounter::LOW, true)));
+  EXPECT_EQ(manager().getCounter("TEST_REG_CALLS"), calls);
+  EXPECT_EQ(calls->getValue(), 7.);
   EXPECT_FALSE(manager().registerCounter(nullptr));
   EXPECT_FALSE(manager().registerCounter(new SoPerfAccumCounter("", "", "", SoPerfCounter::LOW, true)));
 
@@ -52,24 +51,19 @@ TEST(SoPerfCounterManagerTest, RegisteredCountersAreFoundByName)
 TEST(SoPerfCounterManagerTest, DisabledCountersIgnoreUpdatesAndResetClearsAll)
 {
   auto* sum = new SoPerfAccumCounter("TEST_EN_SUM", "", "JZT", SoPerfCounter::MEDIUM, false);
-  auto* state = new SoPerfStateCounter("TEST_EN_STATE", "", "JZT", SoPerfCounter::MEDIUM, false);
+  auto* other = new SoPerfAccumCounter("TEST_EN_OTHER", "", "JZT", SoPerfCounter::MEDIUM, true);
   ASSERT_TRUE(manager().registerCounter(sum));
-  ASSERT_TRUE(manager().registerCounter(state));
+  ASSERT_TRUE(manager().registerCounter(other));
 
   sum->increment(5.);
-  state->setValue(3.);
   EXPECT_EQ(sum->getValue(), 0.);
-  EXPECT_EQ(state->getValue(), 0.);
 
   ASSERT_TRUE(manager().enableCounter("TEST_EN_SUM"));
-  ASSERT_TRUE(manager().enableCounter("TEST_EN_STATE"));
   sum->increment(5.);
   sum->increment(0.25);
   sum->increment();
-  state->setValue(3.);
-  state->setValue(2.);
+  other->increment(2.);
   EXPECT_EQ(sum->getValue(), 6.25);
-  EXPECT_EQ(state->getValue(), 2.);
 
   // Disabling keeps the value.
   ASSERT_TRUE(manager().disableCounter("TEST_EN_SUM"));
@@ -82,7 +76,7 @@ TEST(SoPerfCounterManagerTest, DisabledCountersIgnoreUpdatesAndResetClearsAll)
   sum->increment(4.);
   manager().resetCounters();
   EXPECT_EQ(sum->getValue(), 0.);
-  EXPECT_EQ(state->getValue(), 0.);
+  EXPECT_EQ(other->getValue(), 0.);
 }
 
 TEST(SoPerfCounterManagerTest, ConcurrentIncrementsAllCount)
