@@ -9,11 +9,15 @@
 // /tmp). Runs vary with the machine's load: compare medians of several repetitions, interleaved
 // (--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true), or run
 // BM_PairedRatios, which times each ratio's two sides back to back and reports the ratios.
+// The gzip conversions also report compress2_share: the part of the conversion's own time spent
+// in compress2 (timed through the zlib loader). Measured within one run, it does not drift with
+// the machine's speed, and it bounds the ratio to compress2: the rest is the converter's work.
 
 #include <JZT/SoJZTLargeDataManagement.h>
 #include <JZT/converters/SoBaseJZTConverter.h>
 #include <JZT/converters/SoConverterParameters.h>
 #include <JZT/readers/SoVolumeReader.h>
+#include <Quillon/SoZlib.h>
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -168,6 +172,45 @@ void warmPageCache(int64_t bytes)
 }
 
 
+// While alive, times every compress2 call made through the zlib loader.
+class Compress2Timer
+{
+public:
+  Compress2Timer()
+    : m_zlib(SoZlib::instance())
+  {
+    s_seconds = 0;
+    if (m_zlib)
+    {
+      s_compress2 = m_zlib->m_z_compress2;
+      m_zlib->m_z_compress2 = timed;
+    }
+  }
+  ~Compress2Timer()
+  {
+    if (m_zlib)
+      m_zlib->m_z_compress2 = s_compress2;
+    SoZlib::finish();
+  }
+  Compress2Timer(const Compress2Timer&) = delete;
+  Compress2Timer& operator=(const Compress2Timer&) = delete;
+
+  static double seconds() { return s_seconds; }
+
+private:
+  static int timed(Bytef* dest, uLongf* destLen, const Bytef* source, uLong sourceLen, int level)
+  {
+    const auto start = std::chrono::steady_clock::now();
+    const int code = s_compress2(dest, destLen, source, sourceLen, level);
+    s_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return code;
+  }
+
+  SoZlib* m_zlib;
+  static inline double s_seconds = 0;
+  static inline int (*s_compress2)(Bytef*, uLongf*, const Bytef*, uLong, int) = nullptr;
+};
+
 // Runs one conversion then sync, and records how long each took (seconds, summed over the
 // iterations): the sync is the output's write-back the conversion left to the disk.
 template <class Conversion>
@@ -186,15 +229,20 @@ void timedConversion(benchmark::State& state, Conversion conversion)
 void BM_Convert(benchmark::State& state, const char* name, bool gzip, bool statistics)
 {
   const std::string base = dir() + "/" + name;
+  double compress2Seconds = 0;
   for (auto _ : state)
   {
     state.PauseTiming();
     removeOutput(base);
     warmPageCache(g_uncompressedBytes);
     state.ResumeTiming();
+    const Compress2Timer compress2;
     timedConversion(state, [&] { convertOnce(name, gzip, statistics); });
+    compress2Seconds += Compress2Timer::seconds();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * g_uncompressedBytes);
+  if (gzip)
+    state.counters["compress2_share"] = compress2Seconds / state.counters["convert_s"];
   removeOutput(base);
 }
 
@@ -289,11 +337,15 @@ void BM_PairedRatios(benchmark::State& state)
     convertOnce("bench_jzt_plain", false);
     ::sync();
   };
-  const auto gzip = [] {
+  std::vector<double> uncompressed, compressed, shares;
+  const auto gzip = [&shares] {
+    const Compress2Timer compress2;
+    const auto start = std::chrono::steady_clock::now();
     convertOnce("bench_jzt_gzip", true);
+    shares.push_back(Compress2Timer::seconds() /
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     ::sync();
   };
-  std::vector<double> uncompressed, compressed;
   for (auto _ : state)
     for (int p = 0; p < pairs; ++p)
     {
@@ -326,6 +378,7 @@ void BM_PairedRatios(benchmark::State& state)
   state.counters["gzip_vs_compress2"] = median(compressed);
   state.counters["gzip_min"] = *std::min_element(compressed.begin(), compressed.end());
   state.counters["gzip_max"] = *std::max_element(compressed.begin(), compressed.end());
+  state.counters["compress2_share"] = median(shares);
 }
 
 BENCHMARK_CAPTURE(BM_Convert, Uncompressed, "bench_jzt_plain", false, true)
