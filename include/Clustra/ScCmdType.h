@@ -16,7 +16,8 @@ public:
 
   // Appends `cmd` under the next key; `key` (and the command's key) become it, or -1 on failure.
   static void registerCmd(ScCmd* cmd, short& key);
-  // Enters `cmd` under `key`, growing the table with empty entries; false for a negative key.
+  // Enters `cmd` under `key`, growing the table with empty entries; false for a key outside
+  // [0, MAX_KEYS).
   static bool registerCmdFromKey(ScCmd* cmd, short key);
   // Empties entry `key`, sets the command's key to -1 and deletes it.
   static void unregisterCmd(ScCmd* cmd, short& key);

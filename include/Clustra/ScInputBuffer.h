@@ -7,6 +7,8 @@
 // Safety: a block larger than half the ring is refused (it could wait forever for room); a value
 // that would straddle the ring's wrap point, or that is larger than the ring, fails the read
 // instead of reading past the data; after setEndOfStream() reads that lack data fail at once.
+// A block that waits for room the reader can only free once that block has arrived (a text
+// token longer than the ring) is refused and ends the stream.
 
 #include <Clustra/ScInput.h>
 
@@ -71,4 +73,8 @@ private:
   // Where the reader was when it last jumped to the ring's start (for a put-back over it).
   char* m_wrapFrom = nullptr;
   std::atomic<bool> m_endOfStream{false};
+  // Blocks published so far, and the count the reader had seen when it last waited for more
+  // data: equal, the reader waits for the next block.
+  uint64_t m_published = 0;
+  uint64_t m_readerStalledAt = UINT64_MAX;
 };

@@ -13,6 +13,7 @@
 #include <Clustra/nodes/SoClustraParameters.h>
 #include <Clustra/nodes/SoFlatScreen.h>
 #include <Clustra/nodes/SoMasterConfig.h>
+#include <Clustra/nodes/SoTileComposer.h>
 
 #include <Quillon/QlnMemory.h>
 #include <Quillon/SbFileHelper.h>
@@ -49,6 +50,17 @@ SbString preferenceOrEnv(const SbString& key)
   const char* value = SoPreferences::getValue(key);
   return value ? SbString(value) : SbString();
 }
+
+// The tile fields of a flat screen or a tile composer (two unrelated classes).
+struct TileFields
+{
+  template <typename Screen>
+  explicit TileFields(Screen* screen) : origin(screen->tileOrigin), size(screen->tileSize)
+  {
+  }
+  SoSFVec2f& origin;
+  SoSFVec2f& size;
+};
 
 // The host name as a node record normalises it (its first address), or the name itself.
 SbString normalisedHost(const SbString& host)
@@ -167,20 +179,21 @@ ScClustraDaemon::ParsingError ScClustraDaemon::updateConfiguration(ScConfig* con
       const bool tile = !tileType.isBad() && child->getTypeId() == tileType;
       if (flat || tile)
       {
-        auto* screen = static_cast<SoFlatScreen*>(child);
-        if (flat && !resources->isMatrixAvailable() && (screen->tileOrigin.isDefault() || screen->tileSize.isDefault()))
+        const TileFields tiles = flat ? TileFields(static_cast<SoFlatScreen*>(child))
+                                      : TileFields(static_cast<SoTileComposer*>(child));
+        if (flat && !resources->isMatrixAvailable() && (tiles.origin.isDefault() || tiles.size.isDefault()))
         {
           ClustraLog.postError("[ScConfig] System is unable to calculate tileSize and tileOrigin\n[ScConfig] Possible "
                                "reason : Display configuration not described in the resource file\n");
           status = ERR_AUTOCONF_IMPOSSIBLE;
         }
-        if (!screen->tileOrigin.isDefault() || status != NO_CONF_ERROR)
+        if (!tiles.origin.isDefault() || status != NO_CONF_ERROR)
           previousAutomatic = false;
         else if (previousAutomatic)
         {
-          screen->tileOrigin = flat ? SbVec2f(resources->getColId(c) * resources->getFlatStepX(),
-                                              resources->getRowId(c) * resources->getFlatStepY())
-                                    : SbVec2f(resources->getTileStepX(N, c), resources->getTileStepY(N, c));
+          tiles.origin = flat ? SbVec2f(resources->getColId(c) * resources->getFlatStepX(),
+                                        resources->getRowId(c) * resources->getFlatStepY())
+                              : SbVec2f(resources->getTileStepX(N, c), resources->getTileStepY(N, c));
           ++automatic;
         }
         else
@@ -188,12 +201,12 @@ ScClustraDaemon::ParsingError ScClustraDaemon::updateConfiguration(ScConfig* con
           ClustraLog.postError("[ScConfig] Cannot auto setup tileOrigin when previous nodes are manually set.\n");
           status = ERR_UNSUPPORTED_CONF;
         }
-        if (!screen->tileSize.isDefault() || (flat && status != NO_CONF_ERROR))
+        if (!tiles.size.isDefault() || (flat && status != NO_CONF_ERROR))
           previousAutomatic = false;
         else if (previousAutomatic && status == NO_CONF_ERROR)
         {
-          screen->tileSize = flat ? SbVec2f(resources->getFlatSizeX(N, c), resources->getFlatSizeY())
-                                  : SbVec2f(resources->getTileSizeX(N, c), resources->getTileSizeY(N, c));
+          tiles.size = flat ? SbVec2f(resources->getFlatSizeX(N, c), resources->getFlatSizeY())
+                            : SbVec2f(resources->getTileSizeX(N, c), resources->getTileSizeY(N, c));
           ++automatic;
         }
         else if (status == NO_CONF_ERROR)

@@ -177,7 +177,9 @@ void ScTileLoadBalancing::calculateRowsDuration()
 
 uint32_t ScTileLoadBalancing::percentOf(uint32_t value, uint32_t percent) const
 {
-  return static_cast<uint32_t>(static_cast<double>(static_cast<float>(value)) / 100.0 * percent);
+  const double share = static_cast<double>(static_cast<float>(value)) / 100.0 * percent;
+  // More than the unsigned range (a large duration, a threshold above 100 %) saturates.
+  return share >= static_cast<double>(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(share);
 }
 
 bool ScTileLoadBalancing::equalizeRowsEven()
@@ -309,8 +311,8 @@ void ScTileLoadBalancing::equalizeCols(bool firstRow)
     const SbVec2i32 minMax = getMinMaxDuration(row);
     const uint32_t S = (*row)[minMax[1]]->duration;
     const uint32_t F = (*row)[minMax[0]]->duration;
-    const int32_t spread = static_cast<int32_t>(S) - static_cast<int32_t>(F);
-    if (!((spread < 0 ? -spread : spread) > static_cast<int32_t>(percentOf(S, unitDiff))))
+    // Reported durations take the whole unsigned range: the spread is taken without sign.
+    if (!(absDiff(S, F) > percentOf(S, unitDiff)))
       break;
     equalizeColsRec(row, row->begin()->first, A);
   }

@@ -292,6 +292,10 @@ TEST_F(Commands, RegistryGrowsByKeyAndReportsBadKeys)
   EXPECT_NE(log.find("Requested command key is out of range. 11 [0..10]"), std::string::npos) << log;
 
   EXPECT_FALSE(ScCmdType::registerCmdFromKey(PlainCmd::Instance(), -3));
+  // The application never gives the last key: announced, it would overflow the table's size.
+  EXPECT_FALSE(ScCmdType::registerCmdFromKey(PlainCmd::Instance(), ScCmdType::MAX_KEYS));
+  EXPECT_EQ(ScCmdType::getNumCmdTypes(), 11);
+  EXPECT_EQ(ScCmdType::getCmd(10), FullCmd::Instance());
   // A command announced again under another key moves there, and is deleted once.
   EXPECT_TRUE(ScCmdType::registerCmdFromKey(FullCmd::Instance(), 4));
   EXPECT_EQ(ScCmdType::getCmd(10), nullptr);

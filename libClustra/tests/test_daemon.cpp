@@ -14,6 +14,7 @@
 #include <Clustra/nodes/SoFlatScreen.h>
 #include <Clustra/nodes/SoMasterConfig.h>
 #include <Clustra/nodes/SoScreen.h>
+#include <Clustra/nodes/SoTileComposer.h>
 
 #include <Quillon/SoDB.h>
 #include <Quillon/SoInput.h>
@@ -25,11 +26,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace clustra_test;
 
@@ -172,4 +175,40 @@ TEST_F(DaemonTest, MissingProgramsAnswerFourAndFive)
     ASSERT_GT(noLauncher.port, 0);
     EXPECT_EQ(errorCode(noLauncher.exchange(text).back()), 5);
   }
+}
+
+TEST_F(DaemonTest, TileComposersAreLaidOutFromTheResourcesFile)
+{
+  Watchdog watchdog(std::chrono::seconds(60));
+  char name[] = "/tmp/clustra_res_XXXXXX";
+  const int fd = ::mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  std::ofstream(name) << "a:1:127.0.0.1:0.0:\nb:1:127.0.0.1:0.0:\n";
+  ::setenv("CLUSTRAD_RESOURCES_FILE", name, 1);
+  Daemon daemon;
+  ::unsetenv("CLUSTRAD_RESOURCES_FILE");
+  ASSERT_GT(daemon.port, 0);
+  const auto messages = daemon.exchange("#Clustra V8.0 ascii\nClustraConfig { TileComposer { } TileComposer { } }\n");
+  std::remove(name);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].second, std::string(1, '\1')) << "every tile was laid out from the resources";
+  ASSERT_EQ(messages[1].first, CMD_SC_FILE);
+  SoInput in;
+  in.setBuffer(messages[1].second.data(), messages[1].second.size());
+  SoRef<SoSeparator> root(SoDB::readAll(&in));
+  ASSERT_TRUE(root.ptr()) << messages[1].second;
+  auto* tree = static_cast<SoClustraConfig*>(root->getChild(0));
+  std::vector<SoTileComposer*> tiles;
+  for (int i = 0; i < tree->getNumChildren(); ++i)
+    if (tree->getChild(i)->isOfType(SoTileComposer::getClassTypeId()))
+      tiles.push_back(static_cast<SoTileComposer*>(tree->getChild(i)));
+  ASSERT_EQ(tiles.size(), 2u);
+  // Two tiles: the lower and the upper half of the view.
+  for (int i = 0; i < 2; ++i)
+  {
+    EXPECT_EQ(tiles[i]->tileOrigin.getValue(), SbVec2f(0.f, 0.5f * i)) << i;
+    EXPECT_EQ(tiles[i]->tileSize.getValue(), SbVec2f(1.f, 0.5f)) << i;
+  }
+  ASSERT_TRUE(daemon.waitForLauncher());
 }

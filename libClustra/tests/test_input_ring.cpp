@@ -160,6 +160,39 @@ TEST_F(SmallRing, AsciiUnreadOfAFailedIntegerAcrossTheWrap)
   EXPECT_EQ(c, '8');
 }
 
+// A text token longer than the ring: the reader needs the next block to end the token, the
+// block needs the room the token holds. The block is refused and the stream ends.
+TEST_F(SmallRing, TextTokenLongerThanTheRingEndsTheStream)
+{
+  Watchdog watchdog(std::chrono::seconds(30));
+  ring->setBinary(false);
+  std::atomic<bool> refused{false};
+  testing::internal::CaptureStderr();
+  std::thread writer([&] {
+    for (int i = 0; i < 10; ++i)
+    {
+      char* w = ring->getWritePtr(20);
+      if (!w)
+      {
+        refused = true;
+        return;
+      }
+      std::memset(w, 'a', 20);
+      ring->moveWritePtr(20);
+    }
+  });
+  SbString text;
+  ring->read(text);
+  writer.join();
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(refused);
+  EXPECT_NE(log.find("A value of the stream does not fit the input ring of 64 bytes."), std::string::npos) << log;
+  EXPECT_LT(text.getLength(), 200);
+  int v = 3;
+  EXPECT_FALSE(ring->read(v)) << "the stream has ended";
+  EXPECT_EQ(v, 3);
+}
+
 // 100,000 packets of random sizes through a 1 MiB ring that wraps many times: the bytes the
 // reading thread sees hash to the writer's.
 TEST(InputRingThreads, RandomPacketsArriveIntact)

@@ -110,6 +110,22 @@ INSTANTIATE_TEST_SUITE_P(Modes, MemoryBufferCompression,
                          testing::Values(SoMemoryBufferCompression::NONE, SoMemoryBufferCompression::ZLIB,
                                          SoMemoryBufferCompression::BZIP2, SoMemoryBufferCompression::PBZIP2));
 
+// Buffers that never held memory (null pointer, size 0) copy as empty blocks.
+TEST(MemoryBufferCompressionErrors, EmptyBuffersCopyNothing)
+{
+  for (auto mode : {SoMemoryBufferCompression::NONE, SoMemoryBufferCompression::PBZIP2})
+  {
+    SoMemoryBuffer empty, packed, unpacked;
+    SoMemoryBufferCompression c;
+    c.setSource(&empty, 0, 0);
+    c.setDestination(&packed, 0);
+    EXPECT_EQ(c.compress(mode), 0) << mode;
+    c.setDestination(&unpacked, 0);
+    EXPECT_EQ(c.uncompress(mode), 0) << mode;
+    EXPECT_EQ(unpacked.getPointer(), nullptr) << mode;
+  }
+}
+
 TEST(MemoryBufferCompressionErrors, RefusedRangesAndCorruptInput)
 {
   Posts posts;

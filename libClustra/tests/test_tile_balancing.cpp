@@ -150,3 +150,24 @@ TEST_F(Wall, DisablingRestoresTheFirstGeometry)
     EXPECT_FLOAT_EQ(size(k)[1], 0.5f) << k;
   EXPECT_FLOAT_EQ(origin(3)[1], 0.5f);
 }
+
+// Reports are whole unsigned durations, from the render units: spreads and thresholds on values
+// past the signed range (rows of equal sums).
+TEST_F(Wall, HugeReportedDurationsBalanceColumns)
+{
+  build(4);
+  balancer.reset(new ScTileLoadBalancing(params.ptr(), 4));
+  report({0x80000000u, 0x40000000u, 0x80000000u, 0x40000000u});
+  balancer->TileLoadBalancingSensor();
+  EXPECT_FLOAT_EQ(size(1)[1], 0.5f) << "equal rows stay";
+  EXPECT_FLOAT_EQ(size(1)[0], 1.f / 3.f) << "the slower tile gives a third of its width";
+  EXPECT_FLOAT_EQ(size(2)[0], 2.f / 3.f);
+  EXPECT_FLOAT_EQ(origin(2)[0], 1.f / 3.f);
+
+  // A threshold above 100 % of the slowest unit holds every spread.
+  params->tlbMaxZnruDiff = 255u;
+  const SbVec2f before = size(1);
+  report({0xF0000000u, 16u, 0xF0000000u, 16u});
+  balancer->TileLoadBalancingSensor();
+  EXPECT_EQ(size(1), before);
+}

@@ -71,7 +71,7 @@ int SoMemoryBufferCompression::compress(CompressionMode mode)
   }
   else if ((mode == ZLIB && !zlib) || (mode == BZIP2 && !bzlib))
     error = 1;
-  else
+  else if (m_srcSize > 0) // an empty buffer may have no memory at all
     std::memcpy(dst, src, m_srcSize);
   SoBZlib::finish();
   SoZlib::finish();
@@ -109,7 +109,10 @@ int SoMemoryBufferCompression::uncompress(CompressionMode mode)
   else if ((mode == ZLIB && !zlib) || (mode == BZIP2 && !bzlib))
     error = 1;
   else if (m_srcSize <= room)
-    std::memcpy(dst, src, m_srcSize);
+  {
+    if (m_srcSize > 0)
+      std::memcpy(dst, src, m_srcSize);
+  }
   else
     error = 1; // a copy past the destination's end is refused
   SoBZlib::finish();

@@ -74,17 +74,8 @@ char* ScInputBuffer::getWritePtr(unsigned size)
     ClustraLog.postError("A block of %u bytes cannot be stored in the input ring of %u bytes.\n", size, m_bufferSize);
     return nullptr;
   }
-  char* w;
-  char* maxRead;
-  {
-    SbThreadAutoLock lock(m_accessMutex);
-    w = m_currWritePtr;
-    maxRead = m_maxReadPtr;
-  }
   const ptrdiff_t wanted = static_cast<ptrdiff_t>(size);
-  ptrdiff_t freeBytes = 0;
-  bool first = true;
-  while (freeBytes < wanted || first)
+  for (bool first = true;; first = false)
   {
     if (!first)
     {
@@ -92,14 +83,12 @@ char* ScInputBuffer::getWritePtr(unsigned size)
         return nullptr;
       SbThread::switchThread();
     }
-    first = false;
-    char* s;
-    char* r;
-    {
-      SbThreadAutoLock lock(m_accessMutex);
-      s = m_safeReadPtr;
-      r = m_currReadPtr;
-    }
+    SbThreadAutoLock lock(m_accessMutex);
+    char* w = m_currWritePtr;
+    char* maxRead = m_maxReadPtr;
+    char* const s = m_safeReadPtr;
+    char* const r = m_currReadPtr;
+    ptrdiff_t freeBytes;
     if (w < r)
       freeBytes = w <= s ? s - w : 0;
     else if (s >= w)
@@ -117,17 +106,29 @@ char* ScInputBuffer::getWritePtr(unsigned size)
         }
       }
     }
+    if (freeBytes >= wanted)
+    {
+      m_currWritePtr = w;
+      m_maxReadPtr = maxRead;
+      return w;
+    }
+    // The reader waits for more of a value whose bytes hold the room this block needs: neither
+    // side can move again (a text token longer than the ring, for one).
+    if (m_readerStalledAt == m_published)
+    {
+      ClustraLog.postError("A value of the stream does not fit the input ring of %u bytes.\n", m_bufferSize);
+      m_endOfStream = true;
+      wake();
+      return nullptr;
+    }
   }
-  SbThreadAutoLock lock(m_accessMutex);
-  m_currWritePtr = w;
-  m_maxReadPtr = maxRead;
-  return w;
 }
 
 void ScInputBuffer::moveWritePtr(int size)
 {
   SbThreadAutoLock lock(m_accessMutex);
   m_currWritePtr += size;
+  ++m_published;
   wake();
 }
 
@@ -168,10 +169,12 @@ char* ScInputBuffer::getReadPtr(unsigned size, bool noWait)
   {
     char* w;
     char* maxRead;
+    uint64_t seen;
     {
       SbThreadAutoLock lock(m_accessMutex);
       w = m_currWritePtr;
       maxRead = m_maxReadPtr;
+      seen = m_published;
     }
     ptrdiff_t available;
     if (w >= r)
@@ -198,6 +201,10 @@ char* ScInputBuffer::getReadPtr(unsigned size, bool noWait)
       break;
     if (m_endOfStream)
       return nullptr;
+    {
+      SbThreadAutoLock lock(m_accessMutex);
+      m_readerStalledAt = seen;
+    }
     if (available == 0)
       waitForData();
     else

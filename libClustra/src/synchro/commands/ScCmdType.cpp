@@ -39,7 +39,8 @@ void ScCmdType::registerCmd(ScCmd* cmd, short& key)
 
 bool ScCmdType::registerCmdFromKey(ScCmd* cmd, short key)
 {
-  if (key < 0)
+  // registerCmd never gives MAX_KEYS; the table size after it would not fit a short.
+  if (key < 0 || key >= MAX_KEYS)
     return false;
   SbThreadAutoLock lock(mutex());
   try
