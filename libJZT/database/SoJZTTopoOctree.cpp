@@ -138,6 +138,12 @@ void SoJZTTopoOctree::commonInit(const SbVec3i32& dimension, const SbVec3i32& ti
   {
     m_tileDim[2] = m_dimension[2];
     m_maxNumChildren = 4;
+    // A thin tile no deeper than the border would leave no step between tiles.
+    if (m_border >= m_tileDim[2])
+    {
+      SoDebugError::postWarning(kInitSource, "Tile dimension is inferior to border size");
+      m_border = 0;
+    }
   }
 
   int axis = 0;

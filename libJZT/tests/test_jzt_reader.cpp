@@ -738,6 +738,22 @@ TEST_F(JztReader, BorderReaderPresentsABorderlessVolume)
   EXPECT_EQ(bytes[0], 16 + 16 + 0);
 }
 
+TEST_F(JztReader, BorderReaderOfAOneVoxelDeepFileWithABorder)
+{
+  // The border is as deep as the thin volume's tiles.
+  const std::string header = writeHeader(
+    "<VolumeInformation><Size><U>20</U><V>18</V><W>1</W></Size><TileSize><U>8</U><V>8</V><W>8</W></TileSize>"
+    "<DataType>byte</DataType><DataFilename>vol.dat</DataFilename><Border>1</Border></VolumeInformation>");
+  qln::jzt::test::writeFile(m_dir + "/vol.dat", std::string(4096, '\x05'));
+  ErrorCapture errors;
+  SoRef<SoVRJztFileBorderReader> reader = new SoVRJztFileBorderReader;
+  ASSERT_EQ(reader->setFilename(header.c_str()), 0);
+  EXPECT_TRUE(errors.has("SoJZTTopoOctree::init", "Tile dimension is inferior to border size"));
+  SbVec3i32 tile;
+  ASSERT_TRUE(reader->getTileSize(tile));
+  EXPECT_EQ(tile, SbVec3i32(8, 8, 8));
+}
+
 TEST_F(JztReader, BorderReaderOfABorderlessFileIsTheFileReader)
 {
   JztVolumeLayout layout;
