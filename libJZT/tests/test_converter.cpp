@@ -333,6 +333,7 @@ TEST_F(Converter, EveryTileOfEveryLevelReadsBackAsTheReference)
     {"one tile", SbVec3i32(10, 9, 8), 16, 0, 512},
     {"smaller than the reserved block", SbVec3i32(4, 4, 4), 4, 0, 512},
     {"thin", SbVec3i32(40, 33, 3), 8, 0, 512},
+    {"one-voxel tiles", SbVec3i32(5, 4, 3), 1, 0, 512},
   };
   for (const RoundTripCase& c : cases)
   {
