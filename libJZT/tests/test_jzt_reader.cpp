@@ -754,6 +754,34 @@ TEST_F(JztReader, BorderReaderOfAOneVoxelDeepFileWithABorder)
   EXPECT_EQ(tile, SbVec3i32(8, 8, 8));
 }
 
+TEST_F(JztReader, BorderReaderKeepsStoredBoxesWithinTheirTiles)
+{
+  // Tiles narrower than deep: the stored tile boxes of the finest level reach one voxel past
+  // the tiles along Z.
+  const std::string header = writeHeader(
+    "<VolumeInformation><Size><U>20</U><V>18</V><W>10</W></Size><TileSize><U>6</U><V>8</V><W>8</W></TileSize>"
+    "<DataType>byte</DataType><DataFilename>vol.dat</DataFilename><Border>1</Border></VolumeInformation>");
+  const size_t tileBytes = 6 * 8 * 8;
+  std::string data;
+  for (int f = 0; f < 29; ++f)
+    data.append(tileBytes, char(f));
+  qln::jzt::test::writeFile(m_dir + "/vol.dat", data);
+  SoRef<SoVRJztFileBorderReader> reader = new SoVRJztFileBorderReader;
+  ASSERT_EQ(reader->setFilename(header.c_str()), 0);
+  ASSERT_EQ(reader->getNumFileIds(), 29);
+  SoJZTTopoOctree borderless;
+  borderless.init(SbVec3i32(20, 18, 10), SbVec3i32(6, 8, 8), 0);
+  for (int f = 0; f < borderless.getNumFileIDs(); ++f)
+  {
+    std::vector<unsigned char> out(tileBytes + 16, 0xAB);
+    reader->readTile(f, SbBox3i32(), out.data());
+    for (size_t guard = tileBytes; guard < out.size(); ++guard)
+      ASSERT_EQ(out[guard], 0xAB) << "tile " << f;
+    SoRef<SoBufferObject> buffer = reader->readTile(f, SbBox3i32());
+    EXPECT_TRUE(buffer.ptr() != nullptr) << f;
+  }
+}
+
 TEST_F(JztReader, BorderReaderOfABorderlessFileIsTheFileReader)
 {
   JztVolumeLayout layout;
