@@ -437,6 +437,22 @@ TEST_F(Converter, ThinVolumeTileDepthIsTheVolumeDepth)
   EXPECT_NE(header.find("  <TileSize>\n    <U>8</U>\n    <V>8</V>\n    <W>3</W>\n  </TileSize>\n"), std::string::npos);
 }
 
+TEST_F(Converter, BitSetTilesOfAPartialLastByte)
+{
+  // 3x3x3 tiles hold 27 voxels: three whole bytes of bits are stored, the last three voxels not.
+  const std::vector<std::vector<std::string>> runs = {{"-B", "128", "-t", "3"}, {"-B", "128", "-t", "3", "-c", "gzip"}};
+  for (const auto& options : runs)
+  {
+    const std::string header = path("bits_" + std::to_string(&options - runs.data()) + ".jzt");
+    FieldConverter converter(SbVec3i32(10, 9, 7), SoDataSet::UNSIGNED_BYTE, field8);
+    ASSERT_EQ(convertField(converter, header, options), 0) << options.size();
+    SoRef<SoVRJztFileReader> reader = new SoVRJztFileReader;
+    ASSERT_EQ(reader->setFilename(header.c_str()), 0);
+    EXPECT_TRUE(reader->isDataSetBitSet());
+    EXPECT_GT(reader->getNumFileIds(), 1);
+  }
+}
+
 TEST_F(Converter, CompressedTableOfOneHundredTiles)
 {
   // 1 x 3 x 22 tiles of 8 voxels: 100 file ids.
