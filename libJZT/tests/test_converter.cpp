@@ -536,6 +536,33 @@ TEST_F(Converter, InterruptedRunResumesToTheSameFile)
   }
 }
 
+TEST_F(Converter, ResumedRunRefusesCompressionRecordsOutsideTheDataFile)
+{
+  const SbVec3i32 dim(100, 70, 50);
+  const std::vector<std::string> options{"-t", "16", "-c", "gzip"};
+  FieldConverter first(dim, SoDataSet::UNSIGNED_BYTE, field8);
+  first.abortAt = 0.5f;
+  ASSERT_EQ(convertField(first, path("bad.jzt"), options), SoConverter::CVT_ABORTED);
+  ASSERT_TRUE(exists(path("bad.fcp")));
+  // The tile-info records of the stopped run, overwritten: offsets and sizes far past the file.
+  std::string data = readText(path("bad.dat"));
+  const unsigned char pattern[8] = {0x26, 0x34, 0x34, 0x34, 0x0c, 0x1a, 0x28, 0x2f};
+  for (size_t i = 0; i < 24 * 100 && i < data.size(); ++i)
+    data[i] = char(pattern[i % 8]);
+  std::ofstream(path("bad.dat"), std::ios::binary | std::ios::trunc) << data;
+
+  ErrorCapture errors;
+  FieldConverter second(dim, SoDataSet::UNSIGNED_BYTE, field8);
+  int result = 0;
+  EXPECT_NO_THROW(result = convertField(second, path("bad.jzt"), options));
+  EXPECT_TRUE(result == 0 || result == SoConverter::CVT_FINISHED_WITH_WARNINGS) << result;
+  bool refused = false;
+  for (const auto& post : errors.posts)
+    refused = refused || (post.source == "SoConverter::inputTile" &&
+                          post.message.find("lies outside the data file") != std::string::npos);
+  EXPECT_TRUE(refused);
+}
+
 TEST_F(Converter, ConvertedSyntheticHeaderMatchesTheGoldenHeader)
 {
   const std::string source = path("fake.jzt");
