@@ -114,7 +114,12 @@ void SoJZTTopoOctree::commonInit(const SbVec3i32& dimension, const SbVec3i32& ti
 
   m_tileDim = tileDim;
   m_border = border;
-  if (border >= tileDim[0] || border >= tileDim[1] || border >= tileDim[2])
+  if (border < 0)
+  {
+    SoDebugError::postWarning(kInitSource, "Border size is negative");
+    m_border = 0;
+  }
+  else if (border >= tileDim[0] || border >= tileDim[1] || border >= tileDim[2])
   {
     SoDebugError::postWarning(kInitSource, "Tile dimension is inferior to border size");
     m_border = 0;

@@ -153,6 +153,8 @@ TEST_F(JztReader, MalformedHeadersGiveTheirCodes)
      "SoJZTFileReader: \"Size\" tag not found (volume dimensions)"},
     {"NoDataType", "<VolumeInformation>" + size + tile + "</VolumeInformation>", 6,
      "SoJZTFileReader: \"Size\" tag not found (volume dimensions)"},
+    {"NegativeBorder", "<VolumeInformation>" + size + tile + type + "<Border>-1</Border></VolumeInformation>", 6,
+     "SoJZTFileReader: \"Size\" tag not found (volume dimensions)"},
     {"MissingDataFile", "<VolumeInformation>" + size + tile + type + "<DataFilename>none.dat</DataFilename></VolumeInformation>", 4, nullptr},
   };
   for (const auto& c : cases)

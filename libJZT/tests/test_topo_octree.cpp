@@ -174,6 +174,15 @@ TEST(TopoOctree, SetUpCorrectionsAndRefusals)
     EXPECT_EQ(topo.getLevelMax(), 1); // continues with border 0
   }
   {
+    ErrorCapture errors;
+    SoJZTTopoOctree topo, reference;
+    topo.init(SbVec3i32(20, 18, 10), SbVec3i32(8, 8, 8), -1);
+    reference.init(SbVec3i32(20, 18, 10), SbVec3i32(8, 8, 8), 0);
+    EXPECT_TRUE(errors.has("SoJZTTopoOctree::init", "Border size is negative"));
+    ASSERT_TRUE(topo.isInitialized());
+    EXPECT_EQ(topo.getNumFileIDs(), reference.getNumFileIDs()); // continues with border 0
+  }
+  {
     // A thin volume one voxel deep: its tiles are no deeper than the border.
     ErrorCapture errors;
     SoJZTTopoOctree topo;

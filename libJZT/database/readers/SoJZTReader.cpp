@@ -352,6 +352,8 @@ bool SoJZTReader::readXmlHeader(int& errorCode)
     m_originalFile = original;
 
   // Sizes that would make every tile computation meaningless are refused here.
+  if (m_border < 0)
+    return sizeTagMissing();
   SoJZTTopoOctree topology;
   topology.commonInit(dim, tile, m_border);
   m_numFileIds = topology.getNumFileIDs();
