@@ -155,6 +155,12 @@ TEST_F(JztReader, MalformedHeadersGiveTheirCodes)
      "SoJZTFileReader: \"Size\" tag not found (volume dimensions)"},
     {"NegativeBorder", "<VolumeInformation>" + size + tile + type + "<Border>-1</Border></VolumeInformation>", 6,
      "SoJZTFileReader: \"Size\" tag not found (volume dimensions)"},
+    {"NoValuePerVoxel", "<VolumeInformation>" + size + tile + "<DataType><Type>byte</Type><Num>-1</Num></DataType></VolumeInformation>",
+     6, "SoJZTFileReader: \"Size\" tag not found (volume dimensions)"},
+    {"VoxelBeyondAnInt",
+     "<VolumeInformation>" + size + tile +
+       "<DataType><Type>float</Type><Num>1000000000</Num><Type>byte</Type><Num>1</Num></DataType></VolumeInformation>",
+     6, "SoJZTFileReader: \"Size\" tag not found (volume dimensions)"},
     {"MissingDataFile", "<VolumeInformation>" + size + tile + type + "<DataFilename>none.dat</DataFilename></VolumeInformation>", 4, nullptr},
   };
   for (const auto& c : cases)

@@ -147,6 +147,21 @@ bool readWholeFile(const SbString& name, std::string& content)
   return got == static_cast<int64_t>(content.size());
 }
 
+// Every data item counts at least one value, and a voxel's bytes fit an int.
+bool datumSizeUsable(const std::vector<SoDataSet::DatumElement>& datum)
+{
+  int64_t bytes = 0;
+  for (const SoDataSet::DatumElement& element : datum)
+  {
+    if (element.num <= 0)
+      return false;
+    bytes += int64_t(element.num) * SoDataSet::dataSize(element.type);
+    if (bytes > std::numeric_limits<int>::max())
+      return false;
+  }
+  return true;
+}
+
 int nextPow2(int v)
 {
   int p = 1;
@@ -352,7 +367,7 @@ bool SoJZTReader::readXmlHeader(int& errorCode)
     m_originalFile = original;
 
   // Sizes that would make every tile computation meaningless are refused here.
-  if (m_border < 0)
+  if (m_border < 0 || !datumSizeUsable(m_datum))
     return sizeTagMissing();
   SoJZTTopoOctree topology;
   topology.commonInit(dim, tile, m_border);
