@@ -746,6 +746,26 @@ TEST_F(JztReader, BorderReaderPresentsABorderlessVolume)
   EXPECT_EQ(bytes[0], 16 + 16 + 0);
 }
 
+TEST_F(JztReader, SlicesOfATileLargerThanTheDataFileAreRefused)
+{
+  // A short header announcing 4 TiB tiles over a data file of a few bytes.
+  const std::string header = writeHeader(
+    "<VolumeInformation><Size><U>20000</U><V>20000</V><W>20000</W></Size>"
+    "<TileSize><U>16384</U><V>16384</V><W>16384</W></TileSize><DataType>byte</DataType>"
+    "<DataFilename>vol.dat</DataFilename></VolumeInformation>");
+  qln::jzt::test::writeFile(m_dir + "/vol.dat", "abcd");
+  ErrorCapture errors;
+  SoRef<SoJZTReader> reader = open(header);
+  SbVec3i32 tile;
+  ASSERT_TRUE(reader->getTileSize(tile));
+  std::vector<unsigned char> slice(64);
+  unsigned char* out = slice.data();
+  EXPECT_FALSE(reader->readZSliceInTile(0, out, SbBox3i32(), 0));
+  EXPECT_FALSE(reader->readXSliceInTile(0, out, SbBox3i32(), 0));
+  EXPECT_FALSE(reader->readXTraceInTile(0, out, SbBox3i32(), SbVec2i32(0, 0)));
+  EXPECT_TRUE(errors.has("SoJZTReader::readTile", "Tile 0 lies beyond the end of the data file"));
+}
+
 TEST_F(JztReader, BorderReaderOfAOneVoxelDeepFileWithABorder)
 {
   // The border is as deep as the thin volume's tiles.
