@@ -80,7 +80,7 @@ void edgeFillSlice(T* parent, const SbVec3i32& n, const Octant& o, int octant, c
     for (int y = o.half[1]; y < n[1]; ++y)
       std::memmove(slice + size_t(y) * n[0] + o.start[0], last, size_t(o.half[0]) * sizeof(T));
   }
-  if ((octant == 0 || octant == 4) && !exists[octant + 3] && o.half[1] > 0)
+  if ((octant == 0 || octant == 4) && !exists[octant + 3] && o.half[1] > 0 && o.half[0] < n[0])
   {
     const T v = slice[size_t(o.half[1] - 1) * n[0] + o.half[0]];
     for (int y = o.half[1]; y < n[1]; ++y)

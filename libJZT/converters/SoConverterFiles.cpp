@@ -29,10 +29,11 @@ void readAt(void* fd, int64_t offset, void* data, size_t n)
     SiFileManage::readFile(fd, data, n);
 }
 
-void expandBits(const unsigned char* packed, unsigned char* out, size_t numVoxels)
+// A tile keeps whole bytes of bits: voxels past the last whole byte are not stored and read as 0.
+void expandBits(const std::vector<unsigned char>& packed, unsigned char* out, size_t numVoxels)
 {
   for (size_t i = 0; i < numVoxels; ++i)
-    out[i] = (packed[i / 8] & (0x80 >> (i % 8))) ? 1 : 0;
+    out[i] = (i / 8 < packed.size() && (packed[i / 8] & (0x80 >> (i % 8)))) ? 1 : 0;
 }
 
 SoDataCompressor::TileInfo makeTileInfo(const SbVec3i32& dims, SbDataType::DataType type, bool rgba)
@@ -133,6 +134,14 @@ int SoConverter::inputTile(int fileTileIndex, size_t dataSize, void* data, bool 
   {
     int64_t fields[3] = {0, 0, 0};
     readAt(m_fout, int64_t(fileTileIndex) * 24 + offset, fields, sizeof(fields));
+    // A resumed run reads back records it did not write in this run: they must lie in the file.
+    const int64_t fileSize = SiFileManage::getFileSize(m_fout);
+    if (fields[1] > 0 && (fields[0] < 0 || fields[0] > fileSize || fields[1] > fileSize - fields[0]))
+    {
+      SoDebugError::post("SoConverter::inputTile", "The compression record of tile %d lies outside the data file",
+                         fileTileIndex);
+      fields[1] = 0;
+    }
     if (fields[1] > 0)
     {
       std::vector<unsigned char> stream(static_cast<size_t>(fields[1]));
@@ -150,7 +159,7 @@ int SoConverter::inputTile(int fileTileIndex, size_t dataSize, void* data, bool 
       {
         std::vector<unsigned char> packed(dataSize / 8);
         m_jztCompressor->uncompress(packed.data(), packed.size(), ti);
-        expandBits(packed.data(), static_cast<unsigned char*>(data), dataSize);
+        expandBits(packed, static_cast<unsigned char*>(data), dataSize);
       }
       else
         m_jztCompressor->uncompress(data, dataSize, ti);
@@ -160,7 +169,7 @@ int SoConverter::inputTile(int fileTileIndex, size_t dataSize, void* data, bool 
   {
     std::vector<unsigned char> packed(dataSize / 8);
     readAt(m_fout, int64_t(fileTileIndex) * int64_t(packed.size()) + offset, packed.data(), packed.size());
-    expandBits(packed.data(), static_cast<unsigned char*>(data), dataSize);
+    expandBits(packed, static_cast<unsigned char*>(data), dataSize);
   }
   else
     readAt(m_fout, int64_t(fileTileIndex) * int64_t(dataSize) + offset, data, dataSize);

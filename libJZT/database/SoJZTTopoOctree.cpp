@@ -114,7 +114,12 @@ void SoJZTTopoOctree::commonInit(const SbVec3i32& dimension, const SbVec3i32& ti
 
   m_tileDim = tileDim;
   m_border = border;
-  if (border >= tileDim[0] || border >= tileDim[1] || border >= tileDim[2])
+  if (border < 0)
+  {
+    SoDebugError::postWarning(kInitSource, "Border size is negative");
+    m_border = 0;
+  }
+  else if (border >= tileDim[0] || border >= tileDim[1] || border >= tileDim[2])
   {
     SoDebugError::postWarning(kInitSource, "Tile dimension is inferior to border size");
     m_border = 0;
@@ -138,6 +143,12 @@ void SoJZTTopoOctree::commonInit(const SbVec3i32& dimension, const SbVec3i32& ti
   {
     m_tileDim[2] = m_dimension[2];
     m_maxNumChildren = 4;
+    // A thin tile no deeper than the border would leave no step between tiles.
+    if (m_border >= m_tileDim[2])
+    {
+      SoDebugError::postWarning(kInitSource, "Tile dimension is inferior to border size");
+      m_border = 0;
+    }
   }
 
   int axis = 0;

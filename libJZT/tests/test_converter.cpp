@@ -333,6 +333,7 @@ TEST_F(Converter, EveryTileOfEveryLevelReadsBackAsTheReference)
     {"one tile", SbVec3i32(10, 9, 8), 16, 0, 512},
     {"smaller than the reserved block", SbVec3i32(4, 4, 4), 4, 0, 512},
     {"thin", SbVec3i32(40, 33, 3), 8, 0, 512},
+    {"one-voxel tiles", SbVec3i32(5, 4, 3), 1, 0, 512},
   };
   for (const RoundTripCase& c : cases)
   {
@@ -436,6 +437,22 @@ TEST_F(Converter, ThinVolumeTileDepthIsTheVolumeDepth)
   EXPECT_NE(header.find("  <TileSize>\n    <U>8</U>\n    <V>8</V>\n    <W>3</W>\n  </TileSize>\n"), std::string::npos);
 }
 
+TEST_F(Converter, BitSetTilesOfAPartialLastByte)
+{
+  // 3x3x3 tiles hold 27 voxels: three whole bytes of bits are stored, the last three voxels not.
+  const std::vector<std::vector<std::string>> runs = {{"-B", "128", "-t", "3"}, {"-B", "128", "-t", "3", "-c", "gzip"}};
+  for (const auto& options : runs)
+  {
+    const std::string header = path("bits_" + std::to_string(&options - runs.data()) + ".jzt");
+    FieldConverter converter(SbVec3i32(10, 9, 7), SoDataSet::UNSIGNED_BYTE, field8);
+    ASSERT_EQ(convertField(converter, header, options), 0) << options.size();
+    SoRef<SoVRJztFileReader> reader = new SoVRJztFileReader;
+    ASSERT_EQ(reader->setFilename(header.c_str()), 0);
+    EXPECT_TRUE(reader->isDataSetBitSet());
+    EXPECT_GT(reader->getNumFileIds(), 1);
+  }
+}
+
 TEST_F(Converter, CompressedTableOfOneHundredTiles)
 {
   // 1 x 3 x 22 tiles of 8 voxels: 100 file ids.
@@ -517,6 +534,33 @@ TEST_F(Converter, InterruptedRunResumesToTheSameFile)
     const auto b = readAllTiles(path(name + "_whole.jzt"), topo.getNumFileIDs(), 4096);
     EXPECT_EQ(a, b) << c.name;
   }
+}
+
+TEST_F(Converter, ResumedRunRefusesCompressionRecordsOutsideTheDataFile)
+{
+  const SbVec3i32 dim(100, 70, 50);
+  const std::vector<std::string> options{"-t", "16", "-c", "gzip"};
+  FieldConverter first(dim, SoDataSet::UNSIGNED_BYTE, field8);
+  first.abortAt = 0.5f;
+  ASSERT_EQ(convertField(first, path("bad.jzt"), options), SoConverter::CVT_ABORTED);
+  ASSERT_TRUE(exists(path("bad.fcp")));
+  // The tile-info records of the stopped run, overwritten: offsets and sizes far past the file.
+  std::string data = readText(path("bad.dat"));
+  const unsigned char pattern[8] = {0x26, 0x34, 0x34, 0x34, 0x0c, 0x1a, 0x28, 0x2f};
+  for (size_t i = 0; i < 24 * 100 && i < data.size(); ++i)
+    data[i] = char(pattern[i % 8]);
+  std::ofstream(path("bad.dat"), std::ios::binary | std::ios::trunc) << data;
+
+  ErrorCapture errors;
+  FieldConverter second(dim, SoDataSet::UNSIGNED_BYTE, field8);
+  int result = 0;
+  EXPECT_NO_THROW(result = convertField(second, path("bad.jzt"), options));
+  EXPECT_TRUE(result == 0 || result == SoConverter::CVT_FINISHED_WITH_WARNINGS) << result;
+  bool refused = false;
+  for (const auto& post : errors.posts)
+    refused = refused || (post.source == "SoConverter::inputTile" &&
+                          post.message.find("lies outside the data file") != std::string::npos);
+  EXPECT_TRUE(refused);
 }
 
 TEST_F(Converter, ConvertedSyntheticHeaderMatchesTheGoldenHeader)

@@ -153,6 +153,14 @@ TEST_F(JztReader, MalformedHeadersGiveTheirCodes)
      "SoJZTFileReader: \"Size\" tag not found (volume dimensions)"},
     {"NoDataType", "<VolumeInformation>" + size + tile + "</VolumeInformation>", 6,
      "SoJZTFileReader: \"Size\" tag not found (volume dimensions)"},
+    {"NegativeBorder", "<VolumeInformation>" + size + tile + type + "<Border>-1</Border></VolumeInformation>", 6,
+     "SoJZTFileReader: \"Size\" tag not found (volume dimensions)"},
+    {"NoValuePerVoxel", "<VolumeInformation>" + size + tile + "<DataType><Type>byte</Type><Num>-1</Num></DataType></VolumeInformation>",
+     6, "SoJZTFileReader: \"Size\" tag not found (volume dimensions)"},
+    {"VoxelBeyondAnInt",
+     "<VolumeInformation>" + size + tile +
+       "<DataType><Type>float</Type><Num>1000000000</Num><Type>byte</Type><Num>1</Num></DataType></VolumeInformation>",
+     6, "SoJZTFileReader: \"Size\" tag not found (volume dimensions)"},
     {"MissingDataFile", "<VolumeInformation>" + size + tile + type + "<DataFilename>none.dat</DataFilename></VolumeInformation>", 4, nullptr},
   };
   for (const auto& c : cases)
@@ -736,6 +744,70 @@ TEST_F(JztReader, BorderReaderPresentsABorderlessVolume)
   const std::vector<unsigned char> bytes = bytesOf(buffer, 4096);
   ASSERT_EQ(bytes.size(), 4096u);
   EXPECT_EQ(bytes[0], 16 + 16 + 0);
+}
+
+TEST_F(JztReader, SlicesOfATileLargerThanTheDataFileAreRefused)
+{
+  // A short header announcing 4 TiB tiles over a data file of a few bytes.
+  const std::string header = writeHeader(
+    "<VolumeInformation><Size><U>20000</U><V>20000</V><W>20000</W></Size>"
+    "<TileSize><U>16384</U><V>16384</V><W>16384</W></TileSize><DataType>byte</DataType>"
+    "<DataFilename>vol.dat</DataFilename></VolumeInformation>");
+  qln::jzt::test::writeFile(m_dir + "/vol.dat", "abcd");
+  ErrorCapture errors;
+  SoRef<SoJZTReader> reader = open(header);
+  SbVec3i32 tile;
+  ASSERT_TRUE(reader->getTileSize(tile));
+  std::vector<unsigned char> slice(64);
+  unsigned char* out = slice.data();
+  EXPECT_FALSE(reader->readZSliceInTile(0, out, SbBox3i32(), 0));
+  EXPECT_FALSE(reader->readXSliceInTile(0, out, SbBox3i32(), 0));
+  EXPECT_FALSE(reader->readXTraceInTile(0, out, SbBox3i32(), SbVec2i32(0, 0)));
+  EXPECT_TRUE(errors.has("SoJZTReader::readTile", "Tile 0 lies beyond the end of the data file"));
+}
+
+TEST_F(JztReader, BorderReaderOfAOneVoxelDeepFileWithABorder)
+{
+  // The border is as deep as the thin volume's tiles.
+  const std::string header = writeHeader(
+    "<VolumeInformation><Size><U>20</U><V>18</V><W>1</W></Size><TileSize><U>8</U><V>8</V><W>8</W></TileSize>"
+    "<DataType>byte</DataType><DataFilename>vol.dat</DataFilename><Border>1</Border></VolumeInformation>");
+  qln::jzt::test::writeFile(m_dir + "/vol.dat", std::string(4096, '\x05'));
+  ErrorCapture errors;
+  SoRef<SoVRJztFileBorderReader> reader = new SoVRJztFileBorderReader;
+  ASSERT_EQ(reader->setFilename(header.c_str()), 0);
+  EXPECT_TRUE(errors.has("SoJZTTopoOctree::init", "Tile dimension is inferior to border size"));
+  SbVec3i32 tile;
+  ASSERT_TRUE(reader->getTileSize(tile));
+  EXPECT_EQ(tile, SbVec3i32(8, 8, 8));
+}
+
+TEST_F(JztReader, BorderReaderKeepsStoredBoxesWithinTheirTiles)
+{
+  // Tiles narrower than deep: the stored tile boxes of the finest level reach one voxel past
+  // the tiles along Z.
+  const std::string header = writeHeader(
+    "<VolumeInformation><Size><U>20</U><V>18</V><W>10</W></Size><TileSize><U>6</U><V>8</V><W>8</W></TileSize>"
+    "<DataType>byte</DataType><DataFilename>vol.dat</DataFilename><Border>1</Border></VolumeInformation>");
+  const size_t tileBytes = 6 * 8 * 8;
+  std::string data;
+  for (int f = 0; f < 29; ++f)
+    data.append(tileBytes, char(f));
+  qln::jzt::test::writeFile(m_dir + "/vol.dat", data);
+  SoRef<SoVRJztFileBorderReader> reader = new SoVRJztFileBorderReader;
+  ASSERT_EQ(reader->setFilename(header.c_str()), 0);
+  ASSERT_EQ(reader->getNumFileIds(), 29);
+  SoJZTTopoOctree borderless;
+  borderless.init(SbVec3i32(20, 18, 10), SbVec3i32(6, 8, 8), 0);
+  for (int f = 0; f < borderless.getNumFileIDs(); ++f)
+  {
+    std::vector<unsigned char> out(tileBytes + 16, 0xAB);
+    reader->readTile(f, SbBox3i32(), out.data());
+    for (size_t guard = tileBytes; guard < out.size(); ++guard)
+      ASSERT_EQ(out[guard], 0xAB) << "tile " << f;
+    SoRef<SoBufferObject> buffer = reader->readTile(f, SbBox3i32());
+    EXPECT_TRUE(buffer.ptr() != nullptr) << f;
+  }
 }
 
 TEST_F(JztReader, BorderReaderOfABorderlessFileIsTheFileReader)

@@ -136,6 +136,10 @@ TEST_F(TileBuffers, UniformMaterialisesItsValueInTheTileType)
     {7.5, SbDataType::FLOAT, 16, {floatBytes, floatBytes + 4}},
     {-1, SbDataType::UNSIGNED_BYTE, 8, {255}},
     {1000.7, SbDataType::SIGNED_SHORT, 10, {shortBytes, shortBytes + 2}},
+    // Beyond every integer width (a corrupt tile range): the nearest 64-bit integer, wrapped.
+    {3.85577e+191, SbDataType::UNSIGNED_BYTE, 4, {255}},
+    {3.85577e+191, SbDataType::SIGNED_INT32, 8, {255, 255, 255, 255}},
+    {-1e300, SbDataType::UNSIGNED_SHORT, 4, {0, 0}},
   };
   for (const UniformCase& c : cases)
   {

@@ -174,6 +174,33 @@ TEST(TopoOctree, SetUpCorrectionsAndRefusals)
     EXPECT_EQ(topo.getLevelMax(), 1); // continues with border 0
   }
   {
+    ErrorCapture errors;
+    SoJZTTopoOctree topo, reference;
+    topo.init(SbVec3i32(20, 18, 10), SbVec3i32(8, 8, 8), -1);
+    reference.init(SbVec3i32(20, 18, 10), SbVec3i32(8, 8, 8), 0);
+    EXPECT_TRUE(errors.has("SoJZTTopoOctree::init", "Border size is negative"));
+    ASSERT_TRUE(topo.isInitialized());
+    EXPECT_EQ(topo.getNumFileIDs(), reference.getNumFileIDs()); // continues with border 0
+  }
+  {
+    // A thin volume one voxel deep: its tiles are no deeper than the border.
+    ErrorCapture errors;
+    SoJZTTopoOctree topo;
+    topo.init(SbVec3i32(20, 18, 1), SbVec3i32(8, 8, 8), 1);
+    EXPECT_TRUE(errors.has("SoJZTTopoOctree::init", "Tile dimension is inferior to border size"));
+    ASSERT_TRUE(topo.isInitialized());
+    EXPECT_EQ(topo.getTileSize(), SbVec3i32(8, 8, 1));
+    std::set<int64_t> ids;
+    for (int f = 0; f < topo.getNumFileIDs(); ++f)
+    {
+      const int64_t id = topo.getTileID(f).getID();
+      EXPECT_GE(id, 0) << f;
+      EXPECT_EQ(topo.getFileID(SoJZTTileID(id)), f);
+      ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), size_t(topo.getNumFileIDs()));
+  }
+  {
     // Thin volume: a cube equal to the tile keeps 8 children only without the rule.
     SoJZTTopoOctree topo;
     topo.useThinOptim(false);

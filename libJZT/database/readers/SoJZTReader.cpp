@@ -18,6 +18,7 @@
 #include <Quillon/SbThreadAutoLock.h>
 #include <Quillon/SoDebugError.h>
 #include <Quillon/SoLists.h>
+#include <Quillon/SoMemoryError.h>
 #include <Quillon/SoPreferences.h>
 #include <Quillon/SoZlib.h>
 #include <Quillon/algorithms/SoConversion.h>
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <type_traits>
 
 SO_FIELDCONTAINER_SOURCE(SoJZTReader);
@@ -145,6 +147,37 @@ bool readWholeFile(const SbString& name, std::string& content)
   const int64_t got = content.empty() ? 0 : SiFileManage::readFile(file, &content[0], content.size());
   SiFileManage::closeFile(file);
   return got == static_cast<int64_t>(content.size());
+}
+
+// Every data item counts at least one value, and a voxel's bytes fit an int.
+bool datumSizeUsable(const std::vector<SoDataSet::DatumElement>& datum)
+{
+  int64_t bytes = 0;
+  for (const SoDataSet::DatumElement& element : datum)
+  {
+    if (element.num <= 0)
+      return false;
+    bytes += int64_t(element.num) * SoDataSet::dataSize(element.type);
+    if (bytes > std::numeric_limits<int>::max())
+      return false;
+  }
+  return true;
+}
+
+// A zeroed tile; false (a memory error posted) when a tile of that size cannot be allocated.
+bool assignTile(std::vector<unsigned char>& bytes, size_t size)
+{
+  try
+  {
+    bytes.assign(size, 0);
+    return true;
+  }
+  catch (const std::bad_alloc&)
+  {
+    SoMemoryError::post("SoJZTReader tile");
+    bytes.clear();
+    return false;
+  }
 }
 
 int nextPow2(int v)
@@ -352,6 +385,8 @@ bool SoJZTReader::readXmlHeader(int& errorCode)
     m_originalFile = original;
 
   // Sizes that would make every tile computation meaningless are refused here.
+  if (m_border < 0 || !datumSizeUsable(m_datum))
+    return sizeTagMissing();
   SoJZTTopoOctree topology;
   topology.commonInit(dim, tile, m_border);
   m_numFileIds = topology.getNumFileIDs();
@@ -717,8 +752,8 @@ bool SoJZTReader::getOffsetAndSize(Descriptor& descriptor, int fileId, int64_t& 
 const unsigned char* SoJZTReader::getHoleData()
 {
   SbThreadAutoLock lock(m_jztFileMutex.get());
-  if (m_hole.empty())
-    m_hole.assign(tileBytes(false), 0);
+  if (m_hole.empty() && !assignTile(m_hole, tileBytes(false)))
+    return nullptr;
   return m_hole.data();
 }
 
@@ -1079,7 +1114,16 @@ bool SoJZTReader::readTileBytes(int fileId, std::vector<unsigned char>& tile)
   if (!ensureHeader())
     return false;
   getNumBytesPerDatum();
-  tile.assign(tileBytes(false), 0);
+  // Stored tiles of a plain data file lie within it: a larger tile is not allocated.
+  const bool plain = !m_makeFakeData && m_compression == 0 && m_compressType.isBad();
+  const size_t stored = m_bIsBitSetDataSet ? tileBytes(false) / 8 : tileBytes(false);
+  if (plain && stored > static_cast<size_t>(std::max<int64_t>(0, m_dataFileSize)))
+  {
+    SoDebugError::post("SoJZTReader::readTile", "Tile %d lies beyond the end of the data file", fileId);
+    return false;
+  }
+  if (!assignTile(tile, tileBytes(false)))
+    return false;
   unsigned char* data = tile.data();
   return readTile(fileId, data, SbBox3i32()) != FALSE;
 }

@@ -232,16 +232,26 @@ void SoVRJztFileBorderReader::copyTile(const SbBox3i32& R, const SbBox3i32& S, c
   auto* out = reinterpret_cast<T*>(dest);
   if (finest)
   {
-    const SbVec3i32 srcMin = R.getMin() - S.getMin(), srcMax = R.getMax() - S.getMin();
+    const SbVec3i32 srcMin = R.getMin() - S.getMin();
     const SbVec3i32 dst = R.getMin() - Vc.getMin();
-    const size_t width = size_t(srcMax[0] - srcMin[0] + 1);
-    for (int z = srcMin[2]; z <= srcMax[2]; ++z)
-      for (int y = srcMin[1]; y <= srcMax[1]; ++y)
+    // The overlap, kept within the stored tile and the destination tile (a stored box may
+    // reach further along Z than the tile holds).
+    SbVec3i32 count;
+    for (int a = 0; a < 3; ++a)
+    {
+      if (srcMin[a] < 0 || dst[a] < 0)
+        return;
+      count[a] = std::min({R.getMax()[a] - R.getMin()[a] + 1, n[a] - srcMin[a], n[a] - dst[a]});
+      if (count[a] <= 0)
+        return;
+    }
+    for (int z = 0; z < count[2]; ++z)
+      for (int y = 0; y < count[1]; ++y)
       {
-        const size_t from = size_t(srcMin[0]) + (size_t(y) + size_t(z) * size_t(n[1])) * size_t(n[0]);
-        const size_t to = size_t(dst[0]) + (size_t(dst[1] + y - srcMin[1]) + size_t(dst[2] + z - srcMin[2]) * size_t(n[1])) *
-                                             size_t(n[0]);
-        std::memcpy(out + to, in + from, width * sizeof(T));
+        const size_t from =
+          size_t(srcMin[0]) + (size_t(srcMin[1] + y) + size_t(srcMin[2] + z) * size_t(n[1])) * size_t(n[0]);
+        const size_t to = size_t(dst[0]) + (size_t(dst[1] + y) + size_t(dst[2] + z) * size_t(n[1])) * size_t(n[0]);
+        std::memcpy(out + to, in + from, size_t(count[0]) * sizeof(T));
       }
     return;
   }

@@ -5,18 +5,32 @@
 #include <Quillon/SoDebugError.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 JZT_TYPE_SOURCE(SoCpuBufferUniform, "CpuBufferUniform", SoCpuBufferObject, SoBufferObject)
 
 namespace
 {
+// Truncated toward zero; NaN gives 0 and values beyond 64 bits the nearest 64-bit integer.
+int64_t truncatedInt(double value)
+{
+  if (std::isnan(value))
+    return 0;
+  if (value >= 9223372036854775808.0)
+    return std::numeric_limits<int64_t>::max();
+  if (value < -9223372036854775808.0)
+    return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(value);
+}
+
 // The value converted as a tile of 'type' stores it: truncated toward zero and wrapped to the
 // width for integers, rounded to single precision for FLOAT.
 void storeValue(double value, SbDataType type, unsigned char* dest)
 {
-  const auto asInt = static_cast<int64_t>(value);
+  const int64_t asInt = truncatedInt(value);
   switch (type.getType())
   {
   case SbDataType::UNSIGNED_SHORT:
@@ -43,7 +57,7 @@ void storeValue(double value, SbDataType type, unsigned char* dest)
     std::memcpy(dest, &value, sizeof value);
     break;
   default:
-    dest[0] = static_cast<unsigned char>(static_cast<int32_t>(value));
+    dest[0] = static_cast<unsigned char>(asInt);
     break;
   }
 }
@@ -117,7 +131,7 @@ bool SoCpuBufferUniform::fillMaterializedBuffer(SoCpuBufferObject* buffer)
   auto* data = static_cast<unsigned char*>(buffer->map(SET));
   const unsigned valueSize = m_type.getSize();
   if (valueSize == 1)
-    std::memset(data, static_cast<unsigned char>(static_cast<int32_t>(m_value)), size);
+    std::memset(data, static_cast<unsigned char>(truncatedInt(m_value)), size);
   else
   {
     unsigned char pattern[8];
