@@ -213,6 +213,15 @@ bool isText(DataType type)
     return type.primitiveType() == PrimitiveTypeId::UNICODE_STRING;
 }
 
+// A column travels as one value per row; a type of several components (or none) per row
+// would make the frame copy more values than the column holds.
+DataType columnType(DataType type)
+{
+    if (type.elementCount() != 1)
+        throw Error("Unsupported column data type");
+    return type;
+}
+
 void encodeColumnData(const std::shared_ptr<DataFrameView>& dataFrame, size_t column, const Stream& stream)
 {
     const size_t rows = dataFrame->shape()[1];
@@ -266,7 +275,7 @@ void Serialization::encodeDataFrameView(std::shared_ptr<DataFrameView> dataFrame
     for (size_t c = 0; c < shape[0]; ++c)
     {
         Helper::encodeString(dataFrame->columnName(c), outStream);
-        Helper::encode64(dataFrame->columnDataType(c).id(), outStream);
+        Helper::encode64(columnType(dataFrame->columnDataType(c)).id(), outStream);
     }
     for (size_t c = 0; c < shape[0]; ++c)
         encodeColumnData(dataFrame, c, outStream);
@@ -281,7 +290,7 @@ std::shared_ptr<DataFrameView> Serialization::decodeDataFrameView(std::shared_pt
     for (uint64_t c = 0; c < shape[0]; ++c)
     {
         names.push_back(Helper::decodeString(inStream));
-        types.push_back(DataType(Helper::decode64(inStream)));
+        types.push_back(columnType(DataType(Helper::decode64(inStream))));
     }
     std::vector<ColumnValues> columns;
     for (uint64_t c = 0; c < shape[0]; ++c)
