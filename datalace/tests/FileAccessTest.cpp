@@ -188,6 +188,14 @@ TEST(Uri, ErrorsAndValueSemantics)
     EXPECT_NE(secret, "no error");
     EXPECT_EQ(secret.find("s3cret"), std::string::npos) << secret;
 
+    // A query is kept as written for requests; decoding a broken escape in it is an Error.
+    for (const char* text : {"https://u@h/?q=%2", "http://server/f?v=%zz&w=1", "http://server/f?%"})
+    {
+        const Uri query(text);
+        EXPECT_EQ(query.pathAndQuery(), std::string(text).substr(std::string(text).find('/', 8))) << text;
+        EXPECT_NE(errorMessage([&] { query.query(); }), "no error") << text;
+    }
+
     Uri a("http://a/x");
     Uri b("http://b/y");
     a = b;
