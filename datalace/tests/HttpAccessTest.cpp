@@ -174,6 +174,19 @@ TEST_F(HttpAccess, RequestTargetsQueriesAndHeaders)
     EXPECT_EQ(requests[1].uri, "/img.mrc");
 }
 
+// The target asked is the URI's own, whatever its slashes: a folder path, the root and
+// doubled slashes are kept as written.
+TEST_F(HttpAccess, RequestTargetsKeepTheirSlashes)
+{
+    for (const std::string target : {"/", "/dir/", "//x", "/a//b", "/dir/?q=1/2", "/a?q=x/"})
+    {
+        m_server.addFile(target.substr(0, target.find('?')), pattern(10));
+        auto access = RandomAccessFactory::openURIRead(Uri(m_server.url(target)));
+        EXPECT_EQ(access->size(), 10u) << target;
+        EXPECT_EQ(m_server.requests().back().uri, target);
+    }
+}
+
 TEST_F(HttpAccess, ServerAnswersThatCannotBeUsed)
 {
     struct Case
