@@ -135,6 +135,10 @@ std::shared_ptr<VariantDataValue> decodeVariantDataValue(const Stream& stream)
             pointers.push_back(text.c_str());
         return VariantDataValueFactory::create(pointers.data(), pointers.size());
     }
+    // Numeric values are scalars: a type of several components (or none) would have the value
+    // copy other than the bytes read.
+    if (type.elementCount() != 1)
+        throw Error("VariantDataValue type not handled");
     const std::vector<uint8_t> bytes =
         Helper::decodeArray<uint8_t>(stream, checked::multiply(count, elementBytes(type)));
     const size_t bits = type.bitDepth();
