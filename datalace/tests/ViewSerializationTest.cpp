@@ -153,8 +153,8 @@ TEST(ImageViewSerialization, MetadataAndValueRecords)
 TEST(ImageViewSerialization, ValueRecordsOfOtherThanOneComponentAreRefused)
 {
     const int32_t values[2] = {5, 6};
-    auto view = ImageViewFactory::allocate({1}, DataTypeId::UINT8, nullptr,
-                                           MetadataNodeFactory::create("a", VariantDataValueFactory::create(values, 2)));
+    auto node = MetadataNodeFactory::create("a", VariantDataValueFactory::create(values, 2));
+    auto view = ImageViewFactory::allocate({1}, DataTypeId::UINT8, nullptr, node);
     const Bytes bytes = written([&](Stream s) { Serialization::encodeImageView(view, s); });
     // After the fixed part (336) and the node's tag and key (25): flag, type, count, then the
     // typed array of 8 bytes.
