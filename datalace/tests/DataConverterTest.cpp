@@ -118,6 +118,9 @@ TEST(DataConverter, ConvertFailuresWriteNothing)
 {
     const DataType uint12(PrimitiveTypeId::UNSIGNED_INTEGER, 1, 12);
     const DataType float16(PrimitiveTypeId::FLOATING_POINT, 1, 16);
+    // Elements without components: one byte each (byteCount), none of which is a component.
+    const DataType int32None(PrimitiveTypeId::SIGNED_INTEGER, 0, 32);
+    const DataType doubleNone(PrimitiveTypeId::FLOATING_POINT, 0, 64);
     struct Failure
     {
         DataType from;
@@ -136,6 +139,8 @@ TEST(DataConverter, ConvertFailuresWriteNothing)
         {DataTypeId::UINT8, uint12, 1, false, "unsupported bit depth"},
         {float16, DataTypeId::FLOAT, 1, false, "unsupported bit depth"},
         {DataTypeId::FLOAT, float16, 1, false, "unsupported bit depth"},
+        {int32None, doubleNone, 1, false, "unsupported types"},
+        {doubleNone, int32None, 2, false, "unsupported types"},
     };
     for (const Failure& f : failures)
     {

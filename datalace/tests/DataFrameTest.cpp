@@ -239,3 +239,29 @@ TEST(DataFrameSerialization, ExactBytesRoundTripAndTruncation)
     lying[56] = 0x40; // row count 2 -> 2^62 + 2 (high byte of the u64)
     EXPECT_NE(errorMessage([&] { Serialization::decodeDataFrameView(holding(lying)); }), "no error");
 }
+
+// The stream holds one value per row. A column type of several components (or none) per row
+// would have the frame copy more values than were read; such types are refused both ways.
+TEST(DataFrameSerialization, ColumnTypesOfOtherThanOneComponentAreRefused)
+{
+    struct Case
+    {
+        DataTypeId written;
+        uint8_t components;
+    };
+    for (const Case& c : {Case{DataTypeId::UTF8_STRING, 2}, Case{DataTypeId::UTF8_STRING, 9},
+                          Case{DataTypeId::UINT32, 0}, Case{DataTypeId::DOUBLE, 0}})
+    {
+        Bytes bytes = encoded(frame({"s"}, {c.written}, 1));
+        // Header 12, shape 52, name "s" 17, then the big-endian type id, dimension in its 7th byte.
+        ASSERT_EQ(bytes[81 + 7], DataType(c.written).bitDepth());
+        bytes[81 + 6] = c.components;
+        EXPECT_EQ(errorMessage([&] { Serialization::decodeDataFrameView(holding(bytes)); }),
+                  "Unsupported column data type")
+            << DataType(c.written).toString() << " with " << int(c.components) << " components";
+
+        const DataType odd(DataType(c.written).primitiveType(), c.components, DataType(c.written).bitDepth());
+        EXPECT_EQ(errorMessage([&] { encoded(frame({"s"}, {odd}, 1)); }), "Unsupported column data type")
+            << odd.toString();
+    }
+}

@@ -188,6 +188,14 @@ TEST(Uri, ErrorsAndValueSemantics)
     EXPECT_NE(secret, "no error");
     EXPECT_EQ(secret.find("s3cret"), std::string::npos) << secret;
 
+    // A query is kept as written for requests; decoding a broken escape in it is an Error.
+    for (const char* text : {"https://u@h/?q=%2", "http://server/f?v=%zz&w=1", "http://server/f?%"})
+    {
+        const Uri query(text);
+        EXPECT_EQ(query.pathAndQuery(), std::string(text).substr(std::string(text).find('/', 8))) << text;
+        EXPECT_NE(errorMessage([&] { query.query(); }), "no error") << text;
+    }
+
     Uri a("http://a/x");
     Uri b("http://b/y");
     a = b;
@@ -326,6 +334,37 @@ TEST(AccessFactories, FilesByPathAndUri)
               "Only http and https are supported by this method.");
     EXPECT_EQ(errorMessage([&] { RandomAccessFactory::openHTTPRead(Uri(path), "GET", HTTPHeaders()); }),
               "Only http and https are supported by this method.");
+}
+
+// A mapping maps the very file named, whatever characters its name holds: none of them is
+// read as URI syntax, and a byte that is not UTF-8 is kept. Another file whose name those
+// readings would give holds other bytes.
+TEST(AccessFactories, MappingsOpenTheFileNamedWhateverItsCharacters)
+{
+    struct Case
+    {
+        std::string name;
+        std::string decoy;
+    };
+    const Case cases[] = {{"a#b.bin", "a"},        {"c?d.bin", "c"},          {"e%41.bin", "eA.bin"},
+                          {"f%zz.bin", ""},        {"x\xffy.bin", "xy.bin"}, {"dir#1/g.bin", "dir"}};
+    TempFolder folder;
+    fs::create_directory(folder.path() / "dir#1");
+    for (const Case& c : cases)
+    {
+        const std::string path = folder.write(c.name, {'r', 'i', 'g', 'h', 't'});
+        if (!c.decoy.empty() && !fs::exists(folder.path() / c.decoy))
+            folder.write(c.decoy, {'d', 'e', 'c', 'o', 'y', '!'});
+        std::shared_ptr<RandomAccess> mapped;
+        ASSERT_EQ(errorMessage([&] { mapped = RandomAccessFactory::mapFile(path); }), "no error") << c.name;
+        ASSERT_EQ(mapped->size(), 5u) << c.name;
+        char bytes[5] = {};
+        mapped->read(0, 5, bytes);
+        EXPECT_EQ(std::string(bytes, 5), "right") << c.name;
+        mapped->write(0, 1, "R");
+        mapped.reset();
+        EXPECT_EQ(folder.read(c.name), (std::vector<uint8_t>{'R', 'i', 'g', 'h', 't'})) << c.name;
+    }
 }
 
 TEST(AccessFactories, BuffersStreamsAndConversions)

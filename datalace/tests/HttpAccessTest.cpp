@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <future>
 #include <random>
+#include <thread>
 
 using namespace datalace;
 using Behaviour = HttpTestServer::Behaviour;
@@ -58,6 +59,61 @@ protected:
 
 private:
     HttpTimeouts m_previousTimeouts;
+};
+
+// Answers each request head it receives with the next of its raw answers, on one connection
+// at a time, and closes the connection when it has none left.
+class ScriptedServer
+{
+public:
+    explicit ScriptedServer(std::vector<std::string> answers)
+        : m_socket(Poco::Net::SocketAddress("127.0.0.1", 0))
+        , m_answers(std::move(answers))
+        , m_thread([this] { serve(); })
+    {
+    }
+    ~ScriptedServer()
+    {
+        m_socket.close();
+        m_thread.join();
+    }
+    std::string url(const std::string& path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(m_socket.address().port()) + path;
+    }
+
+private:
+    void serve()
+    {
+        size_t next = 0;
+        try
+        {
+            while (next < m_answers.size())
+            {
+                Poco::Net::StreamSocket connection = m_socket.acceptConnection();
+                connection.setReceiveTimeout(Poco::Timespan(5, 0));
+                std::string received;
+                char buffer[1024];
+                for (int n; next < m_answers.size() && (n = connection.receiveBytes(buffer, sizeof(buffer))) > 0;)
+                {
+                    received.append(buffer, static_cast<size_t>(n));
+                    for (size_t end; next < m_answers.size() && (end = received.find("\r\n\r\n")) != std::string::npos;)
+                    {
+                        received.erase(0, end + 4);
+                        connection.sendBytes(m_answers[next].data(), static_cast<int>(m_answers[next].size()));
+                        ++next;
+                    }
+                }
+            }
+        }
+        catch (const Poco::Exception&)
+        {
+        }
+    }
+
+    Poco::Net::ServerSocket m_socket;
+    std::vector<std::string> m_answers;
+    std::thread m_thread;
 };
 
 } // namespace
@@ -118,6 +174,19 @@ TEST_F(HttpAccess, RequestTargetsQueriesAndHeaders)
     EXPECT_EQ(requests[1].uri, "/img.mrc");
 }
 
+// The target asked is the URI's own, whatever its slashes: a folder path, the root and
+// doubled slashes are kept as written.
+TEST_F(HttpAccess, RequestTargetsKeepTheirSlashes)
+{
+    for (const std::string target : {"/", "/dir/", "//x", "/a//b", "/dir/?q=1/2", "/a?q=x/"})
+    {
+        m_server.addFile(target.substr(0, target.find('?')), pattern(10));
+        auto access = RandomAccessFactory::openURIRead(Uri(m_server.url(target)));
+        EXPECT_EQ(access->size(), 10u) << target;
+        EXPECT_EQ(m_server.requests().back().uri, target);
+    }
+}
+
 TEST_F(HttpAccess, ServerAnswersThatCannotBeUsed)
 {
     struct Case
@@ -160,6 +229,24 @@ TEST_F(HttpAccess, ServerAnswersThatCannotBeUsed)
         auto access = RandomAccessFactory::openURIRead(Uri(m_server.url(c.path)));
         char out[4];
         EXPECT_EQ(errorMessage([&] { access->read(8, 4, out); }), c.readError) << c.path;
+    }
+}
+
+// A read whose answer the client library cannot parse fails as an Error, like the probe.
+TEST_F(HttpAccess, MalformedAnswersToReadsAreErrors)
+{
+    const std::string probe = "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-0/10\r\n"
+                              "Content-Length: 1\r\n\r\nA";
+    const std::string answers[] = {
+        "HTTP/1.1'206 Partial Content\r\nContent-Range: bytes 2-5/10\r\nContent-Length: 4\r\n\r\nBCDE",
+        "SSH-2.0-OpenSSH_9.2\r\n\r\n",
+    };
+    for (const std::string& answer : answers)
+    {
+        ScriptedServer server({probe, answer});
+        auto access = RandomAccessFactory::openURIRead(Uri(server.url("/f.bin")));
+        char out[4];
+        EXPECT_NE(errorMessage([&] { access->read(2, 4, out); }), "no error") << answer;
     }
 }
 

@@ -289,6 +289,21 @@ TEST(Serialization, TruncatedObjectsFailAtEveryOffset)
     }
 }
 
+// An array without dimensions holds no element (its buffer is empty): it travels with none,
+// and a stream giving it one is refused rather than copied into the empty buffer.
+TEST(Serialization, ArraysWithoutDimensionsHoldNoElement)
+{
+    const Bytes empty = written([](Stream s) { Serialization::encodeArrayXu8(ArrayX<uint8_t>(VectorXu64()), s); });
+    EXPECT_EQ(empty, concat({kMagic, hex("41 52 52 59 56 45 43 54 00 00 00 00 00 01 01 40"), u64(0), u64(0),
+                             hex("00 00 00 00 00 01 01 08"), u64(0)}));
+    EXPECT_EQ(Serialization::decodeArrayXu8(holding(empty)).shape().size(), 0u);
+
+    const Bytes oneElement = concat({kMagic, hex("41 52 52 59 56 45 43 54 00 00 00 00 00 01 01 40"), u64(0), u64(0),
+                                     hex("00 00 00 00 00 01 01 08"), u64(1), hex("2A")});
+    EXPECT_EQ(errorMessage([&] { Serialization::decodeArrayXu8(holding(oneElement)); }),
+              "Data section has not expected size");
+}
+
 TEST(Serialization, SizesReadFromTheStreamAreBounded)
 {
     const Bytes vectHeader = concat({kMagic, hex("56 45 43 54 00 00 00 00 00 01 01 08")});

@@ -148,6 +148,37 @@ TEST(ImageViewSerialization, MetadataAndValueRecords)
     EXPECT_EQ(ordered[25 + 8 + 8 + 8 + 16], 'a') << "the first child written is a";
 }
 
+// A numeric value is scalar. A value record whose type has no component, or several, is
+// refused: its bytes are not count scalars of the bit depth.
+TEST(ImageViewSerialization, ValueRecordsOfOtherThanOneComponentAreRefused)
+{
+    const int32_t values[2] = {5, 6};
+    auto node = MetadataNodeFactory::create("a", VariantDataValueFactory::create(values, 2));
+    auto view = ImageViewFactory::allocate({1}, DataTypeId::UINT8, nullptr, node);
+    const Bytes bytes = written([&](Stream s) { Serialization::encodeImageView(view, s); });
+    // After the fixed part (336) and the node's tag and key (25): flag, type, count, then the
+    // typed array of 8 bytes.
+    const size_t record = 336 + 25;
+    ASSERT_EQ(Bytes(bytes.begin() + record, bytes.begin() + record + 24),
+              hex("00 00 00 00 56 41 52 49 00 00 00 00 00 02 01 20 00 00 00 00 00 00 00 02"));
+    struct Case
+    {
+        uint8_t components;
+        uint8_t arrayBytes; // what the type and count call for
+    };
+    for (const Case& c : {Case{0, 2}, Case{2, 16}, Case{3, 24}})
+    {
+        Bytes lying(bytes.begin(), bytes.begin() + record + 32);
+        lying[record + 14] = c.components;
+        lying[record + 31] = c.arrayBytes;
+        lying.insert(lying.end(), c.arrayBytes, 0x11);
+        lying.insert(lying.end(), bytes.begin() + record + 40, bytes.end());
+        EXPECT_EQ(errorMessage([&] { Serialization::decodeImageView(holding(lying)); }),
+                  "VariantDataValue type not handled")
+            << int(c.components) << " components";
+    }
+}
+
 TEST(ImageViewSerialization, MalformedStreamsFailCleanly)
 {
     auto view = ImageViewFactory::allocate({3, 2}, DataTypeId::INT16);

@@ -88,6 +88,13 @@ TEST(StackReader, ListFileErrors)
               errorOf([&] { formlace::StackReader::openImageFromListFile(folder.file("none.lst")); }));
     EXPECT_EQ("frame file \"" + folder.file("a.traw\r") + "\" does not exist",
               errorOf([&] { formlace::StackReader::openImageFromListFile(folder.file("crlf.lst")); }));
+    // A line naming no path the system can look up (too long here) names no frame.
+    const std::string longName(5000, 'Z');
+    std::ofstream(folder.file("long.lst")) << longName << "\n";
+    EXPECT_EQ("frame file \"" + folder.file(longName) + "\" does not exist",
+              errorOf([&] { formlace::StackReader::openImageFromListFile(folder.file("long.lst")); }));
+    EXPECT_EQ("list file \"" + folder.file(longName) + "\" does not exist",
+              errorOf([&] { formlace::StackReader::openImageFromListFile(folder.file(longName)); }));
     EXPECT_EQ(nullptr, formlace::StackReader::openImageFromListFile(folder.file("empty.lst")));
     EXPECT_EQ("Input image cannot be null",
               errorOf([&] { formlace::StackReader::readImageFromListFile(folder.file("empty.lst")); }));

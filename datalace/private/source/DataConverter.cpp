@@ -50,7 +50,9 @@ void DataConverter::convert(DataType srcType, const void* src, DataType dstType,
 {
     if (src == nullptr || dst == nullptr || count == 0)
         throw Error("invalid buffer");
-    if (!srcType.isNumeric() || !dstType.isNumeric())
+    // An element without components is one byte (byteCount) that holds no component: read as
+    // one, it would take more bytes than the element has.
+    if (!srcType.isNumeric() || !dstType.isNumeric() || srcType.elementCount() == 0 || dstType.elementCount() == 0)
         throw Error("unsupported types");
     if (!srcType.isConvertibleTo(dstType))
         throw Error("Incompatible types");

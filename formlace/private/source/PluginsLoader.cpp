@@ -166,7 +166,16 @@ void PluginsLoader::selectLibraries(const std::string& folder)
 
 void PluginsLoader::loadAndCheckConfig(std::istream& input)
 {
-    const YAML::Node document = YAML::Load(input);
+    YAML::Node document;
+    try
+    {
+        document = YAML::Load(input);
+    }
+    catch (const YAML::Exception& e)
+    {
+        FORMLACE_LOG_WARN("Configuration is not YAML: {0}", e.what());
+        throw datalace::Error("malformed config file");
+    }
     if (!document.IsMap())
         throw datalace::Error("malformed config file");
     if (document["plugin_order"] && !readList(document["plugin_order"], m_pluginOrder))

@@ -61,6 +61,14 @@ Frames _openMultiFromUriList(const std::string* uris, size_t count, const Genera
     return frames;
 }
 
+// False also for a path the system cannot look up (too long, a loop of links, no permission):
+// such a path names no file the stack can read.
+bool existing(const fs::path& path)
+{
+    boost::system::error_code error;
+    return fs::exists(path, error);
+}
+
 } // namespace
 
 bool matchesWildcard(const std::string& pattern, const std::string& text)
@@ -96,11 +104,11 @@ bool matchesWildcard(const std::string& pattern, const std::string& text)
 
 Frames StackReader::_openListFile(const std::string& listFile)
 {
-    if (!fs::exists(listFile))
+    if (!existing(listFile))
         throw datalace::Error(fmt::format("list file \"{0}\" does not exist", listFile));
     const fs::path canonical = fs::canonical(listFile);
     const fs::path base = canonical.parent_path();
-    if (!fs::exists(canonical))
+    if (!existing(canonical))
         throw datalace::Error(fmt::format("list file \"{0}\" does not exist", canonical.string()));
     FORMLACE_LOG_INFO("Opening list file: {0}", canonical.string());
 
@@ -113,7 +121,7 @@ Frames StackReader::_openListFile(const std::string& listFile)
         if (line.empty())
             continue;
         const fs::path framePath = fs::path(line).has_root_directory() ? fs::path(line) : base / line;
-        if (!fs::exists(framePath))
+        if (!existing(framePath))
             throw datalace::Error(fmt::format("frame file \"{0}\" does not exist", framePath.string()));
         names.push_back(framePath.string());
     }

@@ -41,13 +41,19 @@ VectorX<T> decodeVectorX(Stream stream)
     return Helper::decodeVectorX<T>(stream);
 }
 
+// The elements an array of `shape` holds: none without dimensions, its buffer being empty.
+uint64_t heldElements(const VectorXu64& shape)
+{
+    return shape.size() == 0 ? 0 : checked::product(shape);
+}
+
 template <typename T>
 void encodeArrayX(const ArrayX<T>& src, Stream stream)
 {
     Helper::encodeHeader(ARRAY_OID, stream);
     Helper::encodeVectorX<uint64_t>(src.shape(), stream);
     Helper::encode64(DataTypeTraits<T>::toDataType().id(), stream);
-    Helper::encodeData(src.buffer(), src.indexer().elementCount(), stream);
+    Helper::encodeData(src.buffer(), heldElements(src.shape()), stream);
 }
 
 template <typename T>
@@ -59,7 +65,7 @@ ArrayX<T> decodeArrayX(Stream stream)
         throw Error("invalid data type");
     // Overflowing shapes are refused before anything is allocated; the array is built once
     // its elements have arrived.
-    const uint64_t count = checked::product(shape);
+    const uint64_t count = heldElements(shape);
     const std::vector<T> values = Helper::decodeArray<T>(stream, count);
     ArrayX<T> array(shape);
     std::copy(values.begin(), values.end(), array.buffer());

@@ -135,6 +135,10 @@ std::shared_ptr<VariantDataValue> decodeVariantDataValue(const Stream& stream)
             pointers.push_back(text.c_str());
         return VariantDataValueFactory::create(pointers.data(), pointers.size());
     }
+    // Numeric values are scalars: a type of several components (or none) would have the value
+    // copy other than the bytes read.
+    if (type.elementCount() != 1)
+        throw Error("VariantDataValue type not handled");
     const std::vector<uint8_t> bytes =
         Helper::decodeArray<uint8_t>(stream, checked::multiply(count, elementBytes(type)));
     const size_t bits = type.bitDepth();
@@ -213,6 +217,15 @@ bool isText(DataType type)
     return type.primitiveType() == PrimitiveTypeId::UNICODE_STRING;
 }
 
+// A column travels as one value per row; a type of several components (or none) per row
+// would make the frame copy more values than the column holds.
+DataType columnType(DataType type)
+{
+    if (type.elementCount() != 1)
+        throw Error("Unsupported column data type");
+    return type;
+}
+
 void encodeColumnData(const std::shared_ptr<DataFrameView>& dataFrame, size_t column, const Stream& stream)
 {
     const size_t rows = dataFrame->shape()[1];
@@ -266,7 +279,7 @@ void Serialization::encodeDataFrameView(std::shared_ptr<DataFrameView> dataFrame
     for (size_t c = 0; c < shape[0]; ++c)
     {
         Helper::encodeString(dataFrame->columnName(c), outStream);
-        Helper::encode64(dataFrame->columnDataType(c).id(), outStream);
+        Helper::encode64(columnType(dataFrame->columnDataType(c)).id(), outStream);
     }
     for (size_t c = 0; c < shape[0]; ++c)
         encodeColumnData(dataFrame, c, outStream);
@@ -281,7 +294,7 @@ std::shared_ptr<DataFrameView> Serialization::decodeDataFrameView(std::shared_pt
     for (uint64_t c = 0; c < shape[0]; ++c)
     {
         names.push_back(Helper::decodeString(inStream));
-        types.push_back(DataType(Helper::decode64(inStream)));
+        types.push_back(columnType(DataType(Helper::decode64(inStream))));
     }
     std::vector<ColumnValues> columns;
     for (uint64_t c = 0; c < shape[0]; ++c)

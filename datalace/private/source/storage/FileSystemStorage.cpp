@@ -41,6 +41,15 @@ FileSystemStorage::FileSystemStorage(const std::string& folder)
         throw Error("Invalid folder: " + m_folder.native());
 }
 
+fs::path FileSystemStorage::filePath(const std::string& resourceId) const
+{
+#ifdef _WIN32
+    return m_folder / boost::locale::conv::utf_to_utf<fs::path::value_type>(resourceId);
+#else
+    return m_folder / resourceId;
+#endif
+}
+
 std::shared_ptr<std::fstream> FileSystemStorage::createFileStream(const fs::path& filePath,
                                                                   std::ios_base::openmode mode)
 {
@@ -86,8 +95,7 @@ std::shared_ptr<StreamAccess> FileSystemStorage::openStreamAccess(const std::str
 std::shared_ptr<RandomAccess> FileSystemStorage::openRandomAccess(const std::string& resourceId,
                                                                   AccessCapabilities capabilities)
 {
-    const fs::path filePath = m_folder / boost::locale::conv::utf_to_utf<fs::path::value_type>(resourceId);
-    requireExisting(filePath);
+    requireExisting(filePath(resourceId));
     if (capabilities != AccessCapabilities::READ_WRITE)
         throw Error("Unsupported capabilities");
     auto self = shared_from_this();

@@ -153,6 +153,19 @@ size_t HttpRequester::request(void* buffer, size_t offset, size_t size)
 {
     if (size == 0)
         return 0;
+    // A malformed answer or a broken connection fails the read as the probe fails.
+    try
+    {
+        return exchange(buffer, offset, size);
+    }
+    catch (const Poco::Exception& e)
+    {
+        throw Error(describe(e, m_uri));
+    }
+}
+
+size_t HttpRequester::exchange(void* buffer, size_t offset, size_t size)
+{
     Poco::Net::HTTPRequest request(m_method, m_path, Poco::Net::HTTPMessage::HTTP_1_1);
     request.setKeepAlive(true);
     request.add("Range", rangeHeader(offset, size));

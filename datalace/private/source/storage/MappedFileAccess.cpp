@@ -1,6 +1,7 @@
 #include <datalace/storage/MappedFileAccess.h>
 
 #include <datalace/Exception.h>
+#include <datalace/storage/FileSystemStorage.h>
 #include <datalace/storage/ResourceUri.h>
 
 #include <algorithm>
@@ -9,6 +10,18 @@
 
 namespace datalace
 {
+
+namespace
+{
+
+std::string mappedPath(const std::shared_ptr<DataStorage>& storage, const std::string& resourceId)
+{
+    if (auto folder = std::dynamic_pointer_cast<FileSystemStorage>(storage))
+        return folder->filePath(resourceId).native();
+    return resourceUri(storage, resourceId).path();
+}
+
+} // namespace
 
 MappedFileAccess::MappedFileAccess(const std::string& filePath, size_t fileSize)
 {
@@ -20,7 +33,7 @@ MappedFileAccess::MappedFileAccess(std::shared_ptr<DataStorage> storage, const s
     : m_storage(std::move(storage))
     , m_resourceId(resourceId)
 {
-    init(resourceUri(m_storage, m_resourceId).path(), fileSize);
+    init(mappedPath(m_storage, m_resourceId), fileSize);
 }
 
 MappedFileAccess::~MappedFileAccess()

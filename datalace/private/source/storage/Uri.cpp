@@ -69,12 +69,24 @@ std::string Uri::authority() const { return m_pimpl->m_uri.getAuthority(); }
 std::string Uri::host() const { return m_pimpl->m_uri.getHost(); }
 uint16_t Uri::port() const { return m_pimpl->m_uri.getPort(); }
 std::string Uri::userInfo() const { return m_pimpl->m_uri.getUserInfo(); }
-std::string Uri::query() const { return m_pimpl->m_uri.getQuery(); }
 std::string Uri::toString() const { return m_pimpl->m_uri.toString(); }
 
 std::string Uri::path() const
 {
     return withDriveLetterRule(m_pimpl->m_uri, m_pimpl->m_uri.getPath());
+}
+
+// The query is kept as written and decoded here: a broken escape fails now, as an Error.
+std::string Uri::query() const
+{
+    try
+    {
+        return m_pimpl->m_uri.getQuery();
+    }
+    catch (const Poco::Exception& e)
+    {
+        throw Error(redactCredentials(e.displayText(), userInfo()));
+    }
 }
 
 std::string Uri::pathAndQuery() const

@@ -28,7 +28,7 @@ public:
     std::string userInfo() const;
     // Decoded; "/C:/x" of a file URI reads "C:/x".
     std::string path() const;
-    // Decoded, without "?".
+    // Decoded, without "?"; throws Error for a query whose escapes do not decode.
     std::string query() const;
     // Encoded path, then "?" and the query when there is one: the HTTP request target.
     std::string pathAndQuery() const;

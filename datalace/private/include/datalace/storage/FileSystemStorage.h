@@ -29,6 +29,9 @@ public:
                                                    AccessCapabilities capabilities) override;
     // "file:<absolute folder>".
     const std::string& source() const override { return m_source; }
+    // The folder's file of a (UTF-8) resource name. POSIX names are bytes and stand as they
+    // are: a conversion would drop a byte that is not UTF-8 and name another file.
+    boost::filesystem::path filePath(const std::string& resourceId) const;
 
     static std::shared_ptr<std::fstream> createFileStream(const boost::filesystem::path& filePath,
                                                           std::ios_base::openmode mode);

@@ -24,7 +24,8 @@ public:
     virtual ~HttpRequester();
 
     // Bytes [offset, offset + size) into buffer; returns the count received, fewer only when
-    // the server sent fewer. `size` must be at least 1.
+    // the server sent fewer. `size` must be at least 1. Throws Error for an unusable answer
+    // or a failed exchange.
     size_t request(void* buffer, size_t offset, size_t size);
 
     size_t contentSize() const { return m_contentSize; }
@@ -34,6 +35,7 @@ private:
     using Session = std::unique_ptr<Poco::Net::HTTPClientSession>;
 
     void init();
+    size_t exchange(void* buffer, size_t offset, size_t size);
     Session acquireSession();
     void releaseSession(Session session);
     std::string rangeHeader(size_t offset, size_t size) const;

@@ -18,7 +18,9 @@ public:
     // `fileSize` 0 maps an existing file as it is; otherwise the file is created if missing
     // and cut or extended to `fileSize` bytes, losing its content. Throws Error on failure.
     MappedFileAccess(const std::string& filePath, size_t fileSize);
-    // The file at the path of the URI "<storage source>/<resourceId>".
+    // The resource of `storage`: for a folder, its file of that name as it stands (no URI
+    // syntax: '#', '?' and '%' are characters of the name); otherwise the path of the URI
+    // "<storage source>/<resourceId>".
     MappedFileAccess(std::shared_ptr<DataStorage> storage, const std::string& resourceId, size_t fileSize);
     MappedFileAccess(const MappedFileAccess&) = delete;
     MappedFileAccess& operator=(const MappedFileAccess&) = delete;

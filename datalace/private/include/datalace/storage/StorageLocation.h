@@ -16,8 +16,9 @@ struct StorageLocation
 
     // Parent folder ("" for a bare name: the current directory) and file name.
     static StorageLocation ofFile(const std::string& filePath);
-    // "<scheme>://<authority>" followed by the parent part of `target` unless that is "/",
-    // and the last component of `target`. Throws Error unless the scheme is http or https.
+    // "<scheme>://<authority>" followed by `target` up to its last '/' before any query, and
+    // the rest of `target`: joined by "/" they give the target back as written. Throws Error
+    // unless the scheme is http or https.
     static StorageLocation ofHttp(const Uri& uri, const std::string& target);
 };
 

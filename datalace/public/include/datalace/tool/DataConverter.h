@@ -16,7 +16,7 @@ public:
     // Converts `count` elements of `srcType` into `count` elements of `dstType`, component by
     // component, as a static cast does (integers wrap, floating point truncates toward zero;
     // a floating-point value out of an integer type's range saturates). Both types numeric,
-    // with the same dimension and interpretation. Works in place for equal component widths.
+    // with the same dimension (one component at least) and interpretation. Works in place for equal component widths.
     // Throws Error, writing nothing, on any failure.
     static void convert(DataType srcType, const void* src, DataType dstType, void* dst, size_t count);
 
