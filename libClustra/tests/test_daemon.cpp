@@ -53,6 +53,17 @@ int32_t errorCode(const std::pair<ScDaemonMsgType, std::string>& message)
   return code;
 }
 
+// The configuration tree of the daemon's configuration reply, or null; `root` keeps it alive.
+SoClustraConfig* replyTree(const std::string& reply, SoRef<SoSeparator>& root)
+{
+  SoInput in;
+  in.setBuffer(reply.data(), reply.size());
+  root = SoDB::readAll(&in);
+  if (!root.ptr() || root->getNumChildren() == 0 || !root->getChild(0)->isOfType(SoClustraConfig::getClassTypeId()))
+    return nullptr;
+  return static_cast<SoClustraConfig*>(root->getChild(0));
+}
+
 class DaemonTest : public ::testing::Test
 {
 protected:
@@ -82,12 +93,9 @@ TEST_F(DaemonTest, ThreeScreensAreNumberedAndLaunched)
   EXPECT_EQ(messages[0].second, std::string(1, '\0')) << "the resources file was not used";
   ASSERT_EQ(messages[1].first, CMD_SC_FILE);
 
-  SoInput in;
-  in.setBuffer(messages[1].second.data(), messages[1].second.size());
-  SoRef<SoSeparator> root(SoDB::readAll(&in));
-  ASSERT_TRUE(root.ptr()) << messages[1].second;
-  auto* tree = static_cast<SoClustraConfig*>(root->getChild(0));
-  ASSERT_TRUE(tree->isOfType(SoClustraConfig::getClassTypeId()));
+  SoRef<SoSeparator> root;
+  SoClustraConfig* tree = replyTree(messages[1].second, root);
+  ASSERT_TRUE(tree) << messages[1].second;
   ASSERT_EQ(tree->getNumChildren(), 6);
   EXPECT_TRUE(tree->getChild(0)->isOfType(SoClustraParameters::getClassTypeId())) << "parameters first";
   ASSERT_TRUE(tree->getChild(1)->isOfType(SoClusterGateway::getClassTypeId())) << "then the gateway";
@@ -194,11 +202,9 @@ TEST_F(DaemonTest, TileComposersAreLaidOutFromTheResourcesFile)
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].second, std::string(1, '\1')) << "every tile was laid out from the resources";
   ASSERT_EQ(messages[1].first, CMD_SC_FILE);
-  SoInput in;
-  in.setBuffer(messages[1].second.data(), messages[1].second.size());
-  SoRef<SoSeparator> root(SoDB::readAll(&in));
-  ASSERT_TRUE(root.ptr()) << messages[1].second;
-  auto* tree = static_cast<SoClustraConfig*>(root->getChild(0));
+  SoRef<SoSeparator> root;
+  SoClustraConfig* tree = replyTree(messages[1].second, root);
+  ASSERT_TRUE(tree) << messages[1].second;
   std::vector<SoTileComposer*> tiles;
   for (int i = 0; i < tree->getNumChildren(); ++i)
     if (tree->getChild(i)->isOfType(SoTileComposer::getClassTypeId()))
