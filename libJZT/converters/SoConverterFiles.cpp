@@ -135,8 +135,7 @@ int SoConverter::inputTile(int fileTileIndex, size_t dataSize, void* data, bool 
     int64_t fields[3] = {0, 0, 0};
     readAt(m_fout, int64_t(fileTileIndex) * 24 + offset, fields, sizeof(fields));
     // A resumed run reads back records it did not write in this run: they must lie in the file.
-    const int64_t fileSize = SiFileManage::getFileSize(m_fout);
-    if (fields[1] > 0 && (fields[0] < 0 || fields[0] > fileSize || fields[1] > fileSize - fields[0]))
+    if (fields[1] > 0 && !SiFileManage::isWithinFile(fields[0], fields[1], SiFileManage::getFileSize(m_fout)))
     {
       SoDebugError::post("SoConverter::inputTile", "The compression record of tile %d lies outside the data file",
                          fileTileIndex);

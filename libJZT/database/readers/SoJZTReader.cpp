@@ -741,7 +741,7 @@ bool SoJZTReader::getOffsetAndSize(Descriptor& descriptor, int fileId, int64_t& 
   const SoDataCompressInfo& record = m_compressInfos[static_cast<size_t>(fileId)];
   offset = record.getFileIDOffset();
   size = record.getCompressedSize();
-  if (offset < 0 || size <= 0 || offset > m_dataFileSize || size > m_dataFileSize - offset)
+  if (size <= 0 || !SiFileManage::isWithinFile(offset, size, m_dataFileSize))
   {
     SoDebugError::post(source, "The compression record of tile %d lies outside the data file", fileId);
     return false;
@@ -780,7 +780,7 @@ bool SoJZTReader::tileIsNeverWritten(Descriptor& descriptor, int fileId)
 bool SoJZTReader::seekToStoredTile(Descriptor& descriptor, int fileId, int64_t offset, int64_t stored,
                                    const char* source)
 {
-  if (offset < 0 || offset > m_dataFileSize || stored > m_dataFileSize - offset)
+  if (!SiFileManage::isWithinFile(offset, stored, m_dataFileSize))
   {
     SoDebugError::post(source, "Tile %d lies beyond the end of the data file", fileId);
     return false;

@@ -2,6 +2,8 @@
 // rescaling of an input range onto the full range of the output type.
 #include <JZT/readers/SoVolumeReader.h>
 
+#include <JZTP/IntegerConversion.h>
+
 #include <Quillon/SoLocalCpuBufferObject.h>
 
 #include <algorithm>
@@ -39,14 +41,6 @@ bool withIntegerType(SoDataSet::DataType type, F&& f)
     if constexpr (std::is_integral_v<decltype(sample)>)
       f(sample);
   });
-}
-
-// Truncated toward zero and kept within [lo, hi] of a 64-bit integer.
-int64_t truncateToInt64(double v)
-{
-  if (std::isnan(v))
-    return 0;
-  return static_cast<int64_t>(std::max(-9.2e18, std::min(9.2e18, v)));
 }
 } // namespace
 
@@ -86,7 +80,7 @@ void SoVolumeReader::convertOut(size_t size, const float* in, Out* out, int64_t 
     else if constexpr (std::is_floating_point_v<Out>)
       out[i] = static_cast<Out>(in[i]);
     else
-      out[i] = static_cast<Out>(static_cast<uint64_t>(truncateToInt64(in[i]))); // low bits kept
+      out[i] = static_cast<Out>(static_cast<uint64_t>(jzt::truncateToInt64(in[i]))); // low bits kept
   }
 }
 

@@ -1,36 +1,23 @@
 #include <JZT/tiles/SoCpuBufferUniform.h>
 
+#include <JZTP/IntegerConversion.h>
 #include <JZTP/JZTTypes.h>
 
 #include <Quillon/SoDebugError.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 JZT_TYPE_SOURCE(SoCpuBufferUniform, "CpuBufferUniform", SoCpuBufferObject, SoBufferObject)
 
 namespace
 {
-// Truncated toward zero; NaN gives 0 and values beyond 64 bits the nearest 64-bit integer.
-int64_t truncatedInt(double value)
-{
-  if (std::isnan(value))
-    return 0;
-  if (value >= 9223372036854775808.0)
-    return std::numeric_limits<int64_t>::max();
-  if (value < -9223372036854775808.0)
-    return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(value);
-}
-
 // The value converted as a tile of 'type' stores it: truncated toward zero and wrapped to the
 // width for integers, rounded to single precision for FLOAT.
 void storeValue(double value, SbDataType type, unsigned char* dest)
 {
-  const int64_t asInt = truncatedInt(value);
+  const int64_t asInt = jzt::truncateToInt64(value);
   switch (type.getType())
   {
   case SbDataType::UNSIGNED_SHORT:
@@ -131,7 +118,7 @@ bool SoCpuBufferUniform::fillMaterializedBuffer(SoCpuBufferObject* buffer)
   auto* data = static_cast<unsigned char*>(buffer->map(SET));
   const unsigned valueSize = m_type.getSize();
   if (valueSize == 1)
-    std::memset(data, static_cast<unsigned char>(truncatedInt(m_value)), size);
+    std::memset(data, static_cast<unsigned char>(jzt::truncateToInt64(m_value)), size);
   else
   {
     unsigned char pattern[8];

@@ -62,7 +62,6 @@ void fillGraphicsCapabilities(quillon::helper::SbGraphicsCapabilities& caps,
                         hasExtension(VK_KHR_EXTERNAL_MEMORY_FD_EXTENSION_NAME) &&
                         hasExtension(VK_KHR_EXTERNAL_SEMAPHORE_FD_EXTENSION_NAME);
 
-
   const vk::PhysicalDeviceLimits& limits = properties.limits;
   caps.maxViewportSize = SbVec2i32(static_cast<int32_t>(limits.maxViewportDimensions[0]),
                                    static_cast<int32_t>(limits.maxViewportDimensions[1]));

@@ -63,7 +63,7 @@ std::shared_ptr<std::fstream> FileSystemStorage::createFileStream(const fs::path
 std::shared_ptr<StreamAccess> FileSystemStorage::openStreamAccess(const std::string& resourceId,
                                                                   AccessCapabilities capabilities)
 {
-    const fs::path filePath = m_folder / resourceId;
+    const fs::path filePath = this->filePath(resourceId);
     const auto binary = std::ios_base::binary;
     switch (capabilities)
     {

@@ -35,6 +35,12 @@ public:
   // output reaches the disk while it computes instead of all at its end.
   static void startWriteBack(void* handle);
   static int64_t getFileSize(void* handle);
+  // Whether the bytes [offset, offset + size) lie within a file of 'fileSize' bytes, read from
+  // a record of the file itself (negative values do not).
+  static bool isWithinFile(int64_t offset, int64_t size, int64_t fileSize)
+  {
+    return offset >= 0 && size >= 0 && offset <= fileSize && size <= fileSize - offset;
+  }
   static bool truncateFile(void* handle, int64_t size);
   static bool removeFile(const SbString& name);
   // Writes the whole source at the start of the destination (not truncated).
